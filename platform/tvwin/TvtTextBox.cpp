@@ -16,30 +16,14 @@ namespace Tarvex
 namespace
 {
 using TvWin::CTextLines;
+using TvWin::Utf8Bytes;
+using TvWin::Utf8Characters;
 
 constexpr int kMargin = 2; // pixels left of the text, as the styled box leaves
 
 wxString Wide(std::string_view text)
 {
     return wxString::FromUTF8(text.data(), text.size());
-}
-
-std::size_t CharactersOf(std::string_view text)
-{
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// The bytes of `text` that its first `characters` characters take.
-std::size_t BytesOf(std::string_view text, std::size_t characters)
-{
-    std::size_t at = 0;
-    for (; at < text.size(); ++at)
-    {
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters-- == 0)
-            break;
-    }
-    return at;
 }
 
 // Text for the clipboard held as UTF-8, as the toolkit hands it on: a copy of a long report
@@ -95,6 +79,15 @@ CTvtLazyText::CTvtLazyText(wxWindow* parent)
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) { Refresh(); event.Skip(); });
     m_dragTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnDrag(); });
     Clear();
+}
+
+CTvtLazyText::~CTvtLazyText()
+{
+    // Gone with a button still held (the report closed from the keyboard or by the program),
+    // the box must not leave the toolkit holding the mouse for it.
+    m_dragTimer.Stop();
+    if (HasCapture())
+        ReleaseMouse();
 }
 
 void CTvtLazyText::Clear()
@@ -235,7 +228,7 @@ int CTvtLazyText::XOf(std::size_t position) const
 double CTvtLazyText::WidthOf(wxDC& dc, const SLook& look, std::string_view text) const
 {
     if (look.advance > 0)
-        return look.advance * static_cast<double>(CharactersOf(text));
+        return look.advance * static_cast<double>(Utf8Characters(text));
     dc.SetFont(look.font);
     return dc.GetTextExtent(Wide(text)).x;
 }
@@ -267,11 +260,11 @@ std::size_t CTvtLazyText::PositionAt(const wxPoint& point) const
                      const SLook& look = LookOf(style);
                      if (look.advance > 0)
                      {
-                         const std::size_t characters = CharactersOf(piece);
+                         const std::size_t characters = Utf8Characters(piece);
                          const double before = std::floor((wanted - x) / look.advance + 0.5);
                          if (before < static_cast<double>(characters))
                          {
-                             found = start + BytesOf(piece, static_cast<std::size_t>(std::max(0.0, before)));
+                             found = start + Utf8Bytes(piece, static_cast<std::size_t>(std::max(0.0, before)));
                              done = true;
                              return;
                          }
@@ -288,7 +281,7 @@ std::size_t CTvtLazyText::PositionAt(const wxPoint& point) const
                          // Nearer the character's left edge than its right: before it.
                          if (wanted < x + (left + widths[i]) / 2)
                          {
-                             found = start + BytesOf(piece, i);
+                             found = start + Utf8Bytes(piece, i);
                              done = true;
                              return;
                          }
@@ -381,14 +374,14 @@ void CTvtLazyText::OnPaint(wxPaintEvent&)
                    if (look.advance > 0)
                    {
                        // Only the characters on screen are laid out.
-                       const std::size_t characters = CharactersOf(piece);
+                       const std::size_t characters = Utf8Characters(piece);
                        width = look.advance * static_cast<double>(characters);
                        const auto skip = static_cast<std::size_t>(std::clamp(std::floor(-x / look.advance), 0.0, double(characters)));
                        const auto shown = static_cast<std::size_t>(
                            std::clamp(std::ceil((size.x - x) / look.advance) + 1, 0.0, double(characters)));
                        left = x + look.advance * static_cast<double>(skip);
-                       const std::size_t from = BytesOf(piece, skip);
-                       piece = piece.substr(from, BytesOf(piece, shown) - from);
+                       const std::size_t from = Utf8Bytes(piece, skip);
+                       piece = piece.substr(from, Utf8Bytes(piece, shown) - from);
                    }
                    const wxString wide = Wide(piece);
                    dc.SetFont(look.font);

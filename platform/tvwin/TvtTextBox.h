@@ -22,6 +22,7 @@ class CTvtLazyText : public wxWindow
 {
 public:
     explicit CTvtLazyText(wxWindow* parent);
+    ~CTvtLazyText() override;
 
     void Clear();
     // How text of `style` is drawn; `fixed` for a font in which every character is as wide.
@@ -40,7 +41,6 @@ public:
     void Copy() const;
     // Scrolls as little as it takes for `position` to be on screen.
     void ShowPosition(std::size_t position);
-    std::size_t FirstVisibleLine() const { return m_top; }
     // The text position under a point of the window.
     std::size_t PositionAt(const wxPoint& point) const;
 

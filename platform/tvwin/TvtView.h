@@ -103,11 +103,10 @@ public:
     CTvtView();
     ~CTvtView() override;
 
-    // The text is shown in a text box that lays out only the lines on screen: a report of
-    // hundreds of thousands of lines opens and scrolls at once, where a box that lays out the
-    // whole text held the window for seconds.
-    // A text shown streamed (a long report) goes into a box that holds it compactly and draws
-    // only the lines on screen (CTvtLazyText), the rest into a styled text box.
+    // The text is shown in a box that lays out only the lines on screen: a report of hundreds
+    // of thousands of lines opens and scrolls at once, where a box that lays out the whole text
+    // held the window for seconds. A text shown streamed (a long report) goes into one that
+    // also holds it compactly (CTvtLazyText), the rest into a styled text box.
     CTvtTextBox* CreateOutputWindow(wxWindow* parent);
     CTvtTextBox* GetOutputWindow() const { return m_box.get(); }
     // The text with its styles as spans, shared by the window and the printed document.

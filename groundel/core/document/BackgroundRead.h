@@ -9,7 +9,6 @@
 #include "tvdata/fileio/File.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -320,7 +320,18 @@ public:
         static CReleaser releaser;
         return releaser;
     }
-    ~CReleaser() { Finish(); }
+    ~CReleaser()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_worker.joinable())
+        {
+            m_worker.join();
+        }
+    }
 
     void Remove(const std::filesystem::path& file)
     {
@@ -345,25 +356,15 @@ public:
         {
             m_worker = std::thread([this] { Work(); });
         }
-        m_wake.notify_one();
+        m_wake.notify_all();
     }
 
-    // Returns once everything handed over has been released.
+    // Returns once everything handed over has been released. The worker is only waited for,
+    // never stopped: what another thread hands over meanwhile still finds it there.
     void Finish()
     {
-        std::thread worker;
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-            worker = std::move(m_worker);
-        }
-        m_wake.notify_one();
-        if (worker.joinable())
-        {
-            worker.join();
-        }
-        std::lock_guard lock(m_mutex);
-        m_stop = false;
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_queue.empty() && !m_closing; });
     }
 
 private:
@@ -379,6 +380,7 @@ private:
             }
             std::function<void()> release = std::move(m_queue.front());
             m_queue.pop_front();
+            m_closing = true;
             lock.unlock();
             try
             {
@@ -391,12 +393,19 @@ private:
             }
             release = nullptr; // what it held goes here, outside the lock
             lock.lock();
+            m_closing = false;
+            if (m_queue.empty())
+            {
+                m_idle.notify_all();
+            }
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_idle; // nothing left to release
     std::deque<std::function<void()>> m_queue;
+    bool m_closing = false; // a release taken from the queue is running
     std::thread m_worker;
     bool m_stop = false;
 };

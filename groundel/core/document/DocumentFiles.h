@@ -176,12 +176,13 @@ std::string OpenFailureText(const std::vector<std::string>& said, const std::fil
 std::string RenamedViewTitle(const std::string& label, const std::string& oldName, const std::string& newName,
                              bool modified);
 
-// Backups removed by a close or a save are unlinked away from the caller's thread, and a
-// closed document's model is freed there too. `release` runs on that worker, after what was
-// handed over before it; it must touch nothing the caller's thread still uses.
+// Backups removed by a close or a save lose their names at once, but the space they held is
+// given back on a worker, and a closed document's model is freed there too. `release` runs on
+// that worker, after what was handed over before it; it must touch nothing the caller's thread
+// still uses.
 void ReleaseInBackground(std::function<void()> release);
-// Returns once everything handed over has been released (the program's end, tests that look
-// at the folder).
+// Returns once everything handed over has been released (the program's end, tests that look at
+// what the process still holds).
 void FinishBackgroundReleases();
 
 // How far a read has come (BackgroundRead.h).

@@ -32,10 +32,12 @@ wxColour Colour(std::uint32_t rgb)
                     static_cast<unsigned char>(rgb));
 }
 
-// The log's texts end their lines the Windows way; the control wants one character.
+// A long burst is written this many paragraphs per layout, for at most this long a turn of
+// the loop (see FlushLog).
 constexpr std::size_t kParagraphsPerLayout = 1;
 constexpr std::chrono::milliseconds kFlushTurn{40};
 
+// The log's texts end their lines the Windows way; the control wants one character.
 wxString LogControlText(const std::string& text)
 {
     std::string out;

@@ -10,7 +10,6 @@
 #include <wx/event.h>
 #include <wx/timer.h>
 
-#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>

@@ -10,6 +10,7 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Groundel::Plan;
@@ -19,12 +20,22 @@ using Tarvex::Draw::SPen;
 using Tarvex::Draw::SPoint;
 using namespace Groundel::Plan::Drawing;
 
-void AreaPlot::DrawCross(IPainter& dc, SPoint at) const
+namespace
+{
+// A cross's two arms, each a device pixel longer at its far end, which a stroke leaves out.
+std::array<std::pair<SPoint, SPoint>, 2> CrossArms(const IPainter& dc, SPoint at)
 {
     const int p = static_cast<int>(std::ceil(254.0 / dc.PixelsPerInchX()));
     const int q = static_cast<int>(std::ceil(254.0 / dc.PixelsPerInchY()));
-    dc.Line({at.x - 10, at.y + 10}, {at.x + 10 + p, at.y - 10 - q});
-    dc.Line({at.x - 10, at.y - 10}, {at.x + 10 + p, at.y + 10 + q});
+    return {{{{at.x - 10, at.y + 10}, {at.x + 10 + p, at.y - 10 - q}},
+             {{at.x - 10, at.y - 10}, {at.x + 10 + p, at.y + 10 + q}}}};
+}
+} // namespace
+
+void AreaPlot::DrawCross(IPainter& dc, SPoint at) const
+{
+    for (const auto& [from, to] : CrossArms(dc, at))
+        dc.Line(from, to);
 }
 
 void AreaPlot::DrawLineAndCrosses(IPainter& dc, SPoint a, SPoint b, const std::vector<std::pair<int, int>>& at,
@@ -40,15 +51,13 @@ void AreaPlot::DrawLineAndCrosses(IPainter& dc, SPoint a, SPoint b, const std::v
             DrawCross(dc, {x, y});
         return;
     }
-    const int p = static_cast<int>(std::ceil(254.0 / dc.PixelsPerInchX()));
-    const int q = static_cast<int>(std::ceil(254.0 / dc.PixelsPerInchY()));
     std::vector<std::pair<SPoint, SPoint>> path;
     path.reserve(1 + 2 * at.size());
     path.push_back({a, b});
     for (const auto& [x, y] : at)
     {
-        path.push_back({{x - 10, y + 10}, {x + 10 + p, y - 10 - q}});
-        path.push_back({{x - 10, y - 10}, {x + 10 + p, y + 10 + q}});
+        const auto arms = CrossArms(dc, {x, y});
+        path.insert(path.end(), arms.begin(), arms.end());
     }
     dc.Lines(path);
 }

@@ -2,6 +2,7 @@
 // after the preparing dialog has shown the build's progress, its markup never held whole.
 
 #include "groundel/testsupport/GuiTestSupport.h"
+#include "groundel/testsupport/JourneySupport.h"
 #include "groundel/gui/app/GroundelApp.h"
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/app/MainFrame.h"
@@ -10,12 +11,14 @@
 #include "groundel/testsupport/LargeReportModel.h"
 #include "tvutil/format/TvtExport.h"
 #include "tvwin/ModelDoc.h"
+#include "tvwin/TvtTextBox.h"
 #include "tvwin/core/PromptService.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/frame.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -305,4 +308,33 @@ TEST(LargeReportWindow, AllResultsOfManyUtilitiesOpenWithTheirWholeText)
     client->CloseView();
     PumpEvents({}, 200);
     std::filesystem::remove_all(dir);
+}
+
+// A report that goes while a mouse button is still held in its text (closed from the keyboard,
+// or by the program) lets the mouse go: the toolkit holds the window that took the mouse, and
+// its going unannounced raised an assertion and left the mouse to a window that was no more.
+TEST(LargeReportWindow, ATextThatGoesWhileTheMouseIsHeldInItLetsTheMouseGo)
+{
+    GroundelGuiTest::CProgramSession program("large-report-capture");
+    ASSERT_TRUE(program.Started());
+    GroundelJourney::CAssertionWatch asserts;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Report", wxPoint(0, 0), wxSize(400, 300));
+    auto* box = new Tarvex::CTvtTextBox(frame);
+    box->ShowLazy(true);
+    Tarvex::CTvtLazyText* lazy = box->Lazy();
+    lazy->Append("Row one\nRow two\n", 0);
+    lazy->Appended();
+    frame->Show();
+    PumpEvents({}, 100);
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetEventObject(lazy);
+    down.SetPosition(wxPoint(10, 5));
+    down.SetLeftDown(true);
+    lazy->GetEventHandler()->ProcessEvent(down);
+    ASSERT_TRUE(lazy->HasCapture());
+    box->Destroy();
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    EXPECT_TRUE(GroundelJourney::CAssertionWatch::Raised().empty());
+    frame->Destroy();
+    PumpEvents({}, 100);
 }

@@ -19,6 +19,22 @@ bool InWord(char byte)
 }
 } // namespace
 
+std::size_t Utf8Characters(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !Continues(c); }));
+}
+
+std::size_t Utf8Bytes(std::string_view text, std::size_t characters)
+{
+    std::size_t at = 0;
+    for (; at < text.size(); ++at)
+    {
+        if (!Continues(text[at]) && characters-- == 0)
+            break;
+    }
+    return at;
+}
+
 void CTextLines::Clear()
 {
     *this = CTextLines();
@@ -163,21 +179,13 @@ std::size_t CTextLines::PreviousChar(std::size_t position) const
 std::size_t CTextLines::ColumnOf(std::size_t position) const
 {
     const std::size_t line = LineOf(position);
-    const std::string_view text = Line(line).substr(0, position - m_lineStart[line]);
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !Continues(c); }));
+    return Utf8Characters(Line(line).substr(0, position - m_lineStart[line]));
 }
 
 std::size_t CTextLines::PositionAt(std::size_t line, std::size_t column) const
 {
     line = std::min(line, m_lineStart.size() - 1);
-    const std::string_view text = Line(line);
-    std::size_t at = 0;
-    for (; at < text.size(); ++at)
-    {
-        if (!Continues(text[at]) && column-- == 0)
-            break;
-    }
-    return m_lineStart[line] + at;
+    return m_lineStart[line] + Utf8Bytes(Line(line), column);
 }
 
 std::size_t CTextLines::WordStart(std::size_t position) const

@@ -19,6 +19,11 @@
 namespace Tarvex::TvWin
 {
 
+// The characters of UTF-8 `text`, and the bytes its first `characters` take (all of them when it
+// has fewer): the columns a caret counts and the text a window lays out agree.
+std::size_t Utf8Characters(std::string_view text);
+std::size_t Utf8Bytes(std::string_view text, std::size_t characters);
+
 class CTextLines
 {
 public:

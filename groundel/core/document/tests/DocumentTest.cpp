@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <future>
 #include <map>
 #include <mutex>
@@ -64,6 +65,20 @@ protected:
         return files;
     }
 
+    // The backups unlinked whose space the process still holds.
+    static int HeldDeletedBackups()
+    {
+        int held = 0;
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd"))
+        {
+            std::error_code error;
+            const std::string target = fs::read_symlink(entry.path(), error).string();
+            held += target.find("_M.gnd (deleted)") != std::string::npos ||
+                    target.find("_bak.gnd (deleted)") != std::string::npos;
+        }
+        return held;
+    }
+
     static void Solve(GroundelData& data)
     {
         Tarvex::Data::CSinkelGroundelPrefData preferences;
@@ -98,18 +113,6 @@ TEST_F(DocumentTest, OpenReadsFromTheManualBackupAndCloseRemovesIt)
 // the same file at once, and once the worker is done the process holds none of the old files.
 TEST_F(DocumentTest, CloseThenOpenAgainKeepsTheNewBackupsAndFreesTheOld)
 {
-    const auto heldDeletedFiles = []
-    {
-        int held = 0;
-        for (const auto& entry : fs::directory_iterator("/proc/self/fd"))
-        {
-            std::error_code error;
-            const std::string target = fs::read_symlink(entry.path(), error).string();
-            held += target.find("_M.gnd (deleted)") != std::string::npos ||
-                    target.find("_bak.gnd (deleted)") != std::string::npos;
-        }
-        return held;
-    };
     for (int round = 0; round < 3; ++round)
     {
         CDocumentFiles doc(host, backups);
@@ -121,7 +124,7 @@ TEST_F(DocumentTest, CloseThenOpenAgainKeepsTheNewBackupsAndFreesTheOld)
         EXPECT_TRUE(BackupFiles().empty());
     }
     FinishBackgroundReleases();
-    EXPECT_EQ(heldDeletedFiles(), 0);
+    EXPECT_EQ(HeldDeletedBackups(), 0);
     EXPECT_TRUE(BackupFiles().empty());
 }
 
@@ -159,6 +162,32 @@ TEST_F(DocumentTest, ClosedModelsAreFreedOnTheWorkerTheEndWaitsFor)
     for (const std::thread::id& id : threads)
         EXPECT_NE(id, std::this_thread::get_id());
     EXPECT_TRUE(BackupFiles().empty());
+}
+
+// Waiting for the removals while documents close on another thread (a save's worker gives the
+// old name's backups up as the program ends) neither hangs nor leaves a backup's space held.
+TEST_F(DocumentTest, BackupsClosedWhileTheRemovalsAreAwaitedAreFreedAllTheSame)
+{
+    std::atomic<bool> closing{true};
+    std::thread waiter(
+        [&]
+        {
+            while (closing.load())
+                FinishBackgroundReleases();
+        });
+    int held = 0;
+    for (int round = 0; round < 100 && held == 0; ++round)
+    {
+        CDocumentFiles doc(host, backups);
+        ASSERT_TRUE(doc.OnOpenDocument(model));
+        ASSERT_TRUE(doc.SaveAutoBackup());
+        doc.OnCloseDocument();
+        FinishBackgroundReleases();
+        held = HeldDeletedBackups();
+    }
+    closing = false;
+    waiter.join();
+    EXPECT_EQ(held, 0);
 }
 
 TEST_F(DocumentTest, ReopeningTheBackupKeepsItsContent)

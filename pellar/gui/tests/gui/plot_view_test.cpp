@@ -629,7 +629,10 @@ TEST(PlotPainter, SegmentsStrokedAsOnePathLandWhereOneByOneStrokesDo)
             dc.SetBackground(*wxWHITE_BRUSH);
             dc.Clear();
             CWxPainter painter(dc, map, false);
-            painter.SetPen({Draw::Rgb(200, 30, 60), width});
+            Draw::SPen pen;
+            pen.colour = Draw::Rgb(200, 30, 60);
+            pen.width = width;
+            painter.SetPen(pen);
             if (asOne)
                 painter.Lines(segments);
             else
