@@ -4,6 +4,7 @@
 #include <wx/printdlg.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Tarvex::TvWin
 {
@@ -60,6 +61,12 @@ std::optional<SPageDevice> PreviewPageDevice(const wxPrintDialogData& paper)
     return device;
 }
 
+CTextPageLayout::CTextPageLayout(wxRichTextBuffer& buffer, const SPageDevice& device, int furthest)
+    : CTextPageLayout(buffer, device)
+{
+    m_furthest = furthest;
+}
+
 CTextPageLayout::CTextPageLayout(wxRichTextBuffer& buffer, const SPageDevice& device)
     : m_buffer(buffer), m_bitmap(device.size), m_context(&buffer), m_pages(std::make_shared<STextPages>())
 {
@@ -109,6 +116,14 @@ bool CTextPageLayout::Step(std::chrono::steady_clock::duration budget)
         {
             paragraph->LayoutToBestSize(m_dc, m_context, &m_buffer, m_attr, paragraph->GetAttributes(), m_space, m_rect,
                                         wxRICHTEXT_VARIABLE_HEIGHT);
+            if (std::int64_t{m_space.y} + paragraph->GetCachedSize().y > m_furthest)
+            {
+                // The pages end with the last paragraph that fits: what follows would be drawn
+                // nowhere.
+                m_pages->cutShort = true;
+                Finish();
+                return true;
+            }
             m_space.y += paragraph->GetCachedSize().y;
             m_maxWidth = std::max(m_maxWidth, paragraph->GetCachedSize().x);
             m_maxMinWidth = std::max(m_maxMinWidth, paragraph->GetMinSize().x);
@@ -168,12 +183,17 @@ void CTextPageLayout::Finish()
 {
     STextPages& pages = *m_pages;
     pages.starts.push_back(m_lastStart);
-    pages.ends.push_back(m_buffer.GetOwnRange().GetEnd());
+    pages.ends.push_back(pages.cutShort && m_lastLine ? m_lastLine->GetAbsoluteRange().GetEnd()
+                                                      : m_buffer.GetOwnRange().GetEnd());
     pages.tops.push_back(m_yOffset);
 
     // The buffer's own size, as a layout at once leaves it.
     int height = 0;
-    if (auto last = m_buffer.GetChildren().GetLast(); last && last->GetData()->IsShown())
+    if (pages.cutShort)
+    {
+        height = m_space.y - (m_buffer.GetPosition().y + m_topMargin);
+    }
+    else if (auto last = m_buffer.GetChildren().GetLast(); last && last->GetData()->IsShown())
     {
         const wxRichTextObject* child = last->GetData();
         height = child->GetPosition().y - (m_buffer.GetPosition().y + m_topMargin) + child->GetCachedSize().y;

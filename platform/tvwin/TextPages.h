@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +41,8 @@ struct STextPages
     std::vector<long> starts;
     std::vector<long> ends;
     std::vector<int> tops; // tops[i] is the top of page i + 2; the first page's top is 0
+    // The text went on past the furthest a layout can place it: the pages end early.
+    bool cutShort = false;
     int Count() const { return static_cast<int>(starts.size()); }
 };
 
@@ -53,6 +56,8 @@ public:
     // Lays `buffer` out for `device` with the margins of a plain rich-text printout; the
     // buffer is not to be changed until Pages has been taken.
     CTextPageLayout(wxRichTextBuffer& buffer, const SPageDevice& device);
+    // The same, placing nothing further down the text than `furthest` (tests).
+    CTextPageLayout(wxRichTextBuffer& buffer, const SPageDevice& device, int furthest);
     CTextPageLayout(const CTextPageLayout&) = delete;
     CTextPageLayout& operator=(const CTextPageLayout&) = delete;
 
@@ -87,6 +92,9 @@ private:
     wxRichTextLine* m_lastLine = nullptr;
     std::shared_ptr<STextPages> m_pages;
     bool m_done = false;
+    // The rich text places its paragraphs with int coordinates: a text laid out past them
+    // comes out as blank pages.
+    int m_furthest = std::numeric_limits<int>::max();
 };
 
 // A rich-text printout that shows pages laid out beforehand when it is given the device they

@@ -17,6 +17,8 @@
 #include "tvwin/core/PromptService.h"
 #include "tvwin/WxPrompts.h"
 
+#include <fmt/printf.h>
+
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/dialog.h>
@@ -622,6 +624,9 @@ namespace
 constexpr const char* kNoPrintPreview =
     "The print preview cannot be shown: the printing system could not lay out a page. Check the "
     "printer and page set-up (Print Setup).";
+constexpr const char* kPreviewCutShort =
+    "This report is too long to preview whole: the preview shows its first %d pages. Choose fewer "
+    "stages or items for the report to preview the rest.";
 
 // A print preview that owns the copy of the text its pages show, so that it stays whole when
 // the tab it came from is closed or previewed again.
@@ -660,6 +665,11 @@ void CResultsView::OnFilePrintPreview()
         delete preview; // and its printouts
         Tarvex::TvWin::MessageBox(kNoPrintPreview, Tarvex::TvWin::kIconWarning);
         return;
+    }
+    if (prepared->pages && prepared->pages->cutShort)
+    {
+        Tarvex::TvWin::MessageBox(fmt::sprintf(kPreviewCutShort, prepared->pages->Count()),
+                                  Tarvex::TvWin::kIconWarning);
     }
     auto* frame = new CTextPreviewFrame(preview, std::move(prepared->text), wxGetTopLevelParent(GetFrame()),
                                         Tarvex::TvWin::PrintPreviewTitle(*this));

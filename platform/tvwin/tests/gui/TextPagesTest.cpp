@@ -180,4 +180,47 @@ TEST(TextPages, OnAnotherDeviceThePrintoutLaysTheTextOutItself)
     ASSERT_EQ(drawn.size(), expected.size());
     EXPECT_TRUE(SameImage(drawn.front(), expected.front()));
 }
+// A text laid out further than the layout can place it ends its pages with the last paragraph
+// that fits and says so; the pages before are the whole text's own.
+TEST(TextPages, ATextPastTheFurthestPlaceEndsItsPagesThereAndSaysSo)
+{
+    const SPageDevice device = PageDevice(wxSize(551, 779));
+    wxRichTextBuffer whole;
+    FillText(whole);
+    CTextPageLayout full(whole, device);
+    while (!full.Step(std::chrono::seconds(1)))
+    {
+    }
+    ASSERT_NE(full.Pages(), nullptr);
+    EXPECT_FALSE(full.Pages()->cutShort);
+    ASSERT_GE(full.Pages()->Count(), 6);
+    CPreparedTextPrintout wholePrintout("Text Output", full.Pages());
+    wholePrintout.SetRichTextBuffer(&whole);
+    int wholeCount = 0;
+    const std::vector<wxImage> expected = DrawnPages(wholePrintout, device, wholeCount);
+
+    wxRichTextBuffer cut;
+    FillText(cut);
+    // Somewhere inside the fourth page.
+    const int furthest = full.Pages()->textRect.y + full.Pages()->tops[2] + full.Pages()->textRect.height / 2;
+    CTextPageLayout layout(cut, device, furthest);
+    while (!layout.Step(std::chrono::seconds(1)))
+    {
+    }
+    ASSERT_NE(layout.Pages(), nullptr);
+    EXPECT_TRUE(layout.Pages()->cutShort);
+    const int count = layout.Pages()->Count();
+    EXPECT_GE(count, 3);
+    EXPECT_LE(count, 4);
+    EXPECT_LT(layout.Pages()->ends.back(), full.Pages()->ends.back());
+    CPreparedTextPrintout prepared("Text Output", layout.Pages());
+    prepared.SetRichTextBuffer(&cut);
+    int drawnCount = 0;
+    const std::vector<wxImage> drawn = DrawnPages(prepared, device, drawnCount);
+    EXPECT_TRUE(prepared.ShowsPreparedPages());
+    ASSERT_EQ(drawnCount, count);
+    for (int page = 0; page + 1 < count; ++page)
+        EXPECT_TRUE(SameImage(drawn[static_cast<std::size_t>(page)], expected[static_cast<std::size_t>(page)]))
+            << "page " << page + 1;
+}
 } // namespace
