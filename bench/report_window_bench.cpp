@@ -4,7 +4,7 @@
 // specific utilities) and analysed, then the results report opened in its window, all stages
 // chosen in its drop list (the long-output question answered Yes), scrolled to its end and
 // back to its middle, exported as .txt from the window, and shown in Print Preview (until its
-// first page is drawn; then the preview is closed). Each step is timed until the
+// first page is drawn), its last page shown, and the preview closed. Each step is timed until the
 // program is idle again, so the text box's own layout of the lines is in, and reports the
 // longest hold of the window's thread (the longest gap between two ticks of a 10 ms timer):
 // the goal is no hold over 0.2 s. With `at-once`, all stages are chosen as soon as the window
@@ -174,8 +174,21 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
             previewPages = bar && bar->GetPrintPreview() ? bar->GetPrintPreview()->GetMaxPage() : 0;
         }
         step("preview");
+        if (preview && previewPages > 1)
+        {
+            // The last page, as the bar's ">>" shows it.
+            preview->GetControlBar()->GetPrintPreview()->SetCurrentPage(previewPages);
+            preview->Update();
+            step("far page");
+        }
         if (preview)
+        {
             preview->Close(true);
+            // Until the frame and what it held are gone.
+            while (std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), preview) != wxTopLevelWindows.end())
+                Pump(0);
+            step("close preview");
+        }
         Pump(100);
     }
     // What the view holds of the markup (none once the text is shown streamed).

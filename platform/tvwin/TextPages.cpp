@@ -39,6 +39,34 @@ public:
 private:
     wxRichTextBuffer m_empty;
 };
+
+// Draws `range` of the text as the buffer draws it, but from the paragraph it starts in: the
+// buffer's own drawing walks every paragraph before it, which made a page far into a long text
+// slow to show.
+void DrawPageText(wxRichTextBuffer& buffer, wxRichTextObjectList::compatibility_iterator first, wxDC& dc,
+                  const wxRichTextRange& range, const wxRect& rect, int style)
+{
+    wxRichTextDrawingContext context(&buffer);
+    context.SetLayingOut(false);
+    if (!buffer.IsShown())
+        return;
+    wxRichTextAttr attr(buffer.GetAttributes());
+    buffer.AdjustAttributes(attr, context);
+    // The text as a whole has no guidelines and, printed, no selection.
+    const wxRichTextSelection selection;
+    wxRichTextObject::DrawBoxAttributes(dc, &buffer, attr, wxRect(buffer.GetPosition(), buffer.GetCachedSize()),
+                                        style & ~wxRICHTEXT_DRAW_GUIDELINES, &buffer);
+    if (wxRichTextBuffer::GetFloatingLayoutMode())
+        buffer.DrawFloats(dc, context, range, selection, rect, 0, style);
+    for (auto node = first; node; node = node->GetNext())
+    {
+        wxRichTextObject* child = node->GetData();
+        if (child->GetRange().GetStart() > range.GetEnd())
+            break; // and so is every paragraph after it
+        if (child->IsShown() && !child->GetRange().IsOutside(range))
+            child->Draw(dc, context, child->IsTopLevel() ? child->GetOwnRange() : range, selection, rect, 0, style);
+    }
+}
 } // namespace
 
 std::optional<SPageDevice> PreviewPageDevice(const wxPrintDialogData& paper)
@@ -83,9 +111,14 @@ CTextPageLayout::CTextPageLayout(wxRichTextBuffer& buffer, const SPageDevice& de
     m_pages->textRect = m_rect;
 
     // The start of laying out the whole buffer in a fixed width, as the printout asks for it.
-    m_buffer.Invalidate(wxRICHTEXT_ALL);
+    // The buffer's paragraphs are each marked to be laid out again just before they are (in
+    // Step): a walk through them all here held the window on a long text.
+    m_buffer.wxRichTextObject::Invalidate(wxRICHTEXT_ALL);
+    m_buffer.DoInvalidate(wxRICHTEXT_ALL);
     m_context.SetLayingOut(true);
-    m_buffer.Move(m_rect.GetPosition());
+    // Moving the buffer moves each paragraph with it: that too is done paragraph by paragraph.
+    m_moveBy = m_rect.GetPosition() - m_buffer.GetPosition();
+    m_buffer.SetPosition(m_rect.GetPosition());
     m_attr = m_buffer.GetAttributes();
     m_buffer.AdjustAttributes(m_attr, m_context);
     m_space = m_buffer.GetAvailableContentArea(m_dc, m_context, m_rect);
@@ -97,6 +130,7 @@ CTextPageLayout::CTextPageLayout(wxRichTextBuffer& buffer, const SPageDevice& de
         m_buffer.UpdateFloatingObjects(m_space, m_node ? m_node->GetData() : nullptr);
     m_paragraphs = m_buffer.GetChildCount();
     m_lastStart = 0;
+    m_lastStartNode = m_node;
 }
 
 double CTextPageLayout::Fraction() const
@@ -111,6 +145,9 @@ bool CTextPageLayout::Step(std::chrono::steady_clock::duration budget)
     const auto until = std::chrono::steady_clock::now() + budget;
     for (; m_node; m_node = m_node->GetNext(), ++m_laidOut)
     {
+        wxRichTextObject* child = m_node->GetData();
+        child->Invalidate(wxRICHTEXT_ALL);
+        child->Move(child->GetPosition() + m_moveBy);
         auto* paragraph = wxDynamicCast(m_node->GetData(), wxRichTextParagraph);
         if (paragraph && paragraph->IsShown())
         {
@@ -163,7 +200,9 @@ void CTextPageLayout::BreakPages(wxRichTextParagraph& paragraph)
                 pages.starts.push_back(m_lastStart);
                 pages.ends.push_back(m_lastLine->GetAbsoluteRange().GetEnd());
                 pages.tops.push_back(m_yOffset);
+                pages.firsts.push_back(m_lastStartNode);
                 m_lastStart = line->GetAbsoluteRange().GetStart();
+                m_lastStartNode = m_node;
             }
             m_lastLine = line;
             // The rest of a line taller than a page runs on over further pages.
@@ -173,6 +212,7 @@ void CTextPageLayout::BreakPages(wxRichTextParagraph& paragraph)
                 pages.starts.push_back(m_lastStart);
                 pages.ends.push_back(m_lastLine->GetAbsoluteRange().GetEnd());
                 pages.tops.push_back(m_yOffset);
+                pages.firsts.push_back(m_lastStartNode);
             }
         }
         m_lastLine = line;
@@ -186,6 +226,7 @@ void CTextPageLayout::Finish()
     pages.ends.push_back(pages.cutShort && m_lastLine ? m_lastLine->GetAbsoluteRange().GetEnd()
                                                       : m_buffer.GetOwnRange().GetEnd());
     pages.tops.push_back(m_yOffset);
+    pages.firsts.push_back(m_lastStartNode);
 
     // The buffer's own size, as a layout at once leaves it.
     int height = 0;
@@ -268,9 +309,8 @@ bool CPreparedTextPrintout::OnPrintPage(int page)
     if (top != origin.y)
         dc->SetLogicalOrigin(origin.x, origin.y + top);
     dc->SetClippingRegion(wxRect(text.x, text.y + top, text.width, text.height));
-    wxRichTextDrawingContext context(GetRichTextBuffer());
-    GetRichTextBuffer()->Draw(*dc, context, range, wxRichTextSelection(), text, 0,
-                              wxRICHTEXT_DRAW_IGNORE_CACHE | wxRICHTEXT_DRAW_PRINT);
+    DrawPageText(*GetRichTextBuffer(), m_pages->firsts[page - 1], *dc, range, text,
+                 wxRICHTEXT_DRAW_IGNORE_CACHE | wxRICHTEXT_DRAW_PRINT);
     dc->DestroyClippingRegion();
     if (top != origin.y)
         dc->SetLogicalOrigin(origin.x, origin.y);

@@ -41,6 +41,9 @@ struct STextPages
     std::vector<long> starts;
     std::vector<long> ends;
     std::vector<int> tops; // tops[i] is the top of page i + 2; the first page's top is 0
+    // The paragraph each page's text starts in, so that a page is drawn from there rather than
+    // from a walk through all the text before it.
+    std::vector<wxRichTextObjectList::compatibility_iterator> firsts;
     // The text went on past the furthest a layout can place it: the pages end early.
     bool cutShort = false;
     int Count() const { return static_cast<int>(starts.size()); }
@@ -86,9 +89,11 @@ private:
     std::size_t m_paragraphs = 0;
     int m_maxWidth = 0, m_maxMinWidth = 0, m_maxMaxWidth = 0;
     int m_topMargin = 0;
+    wxPoint m_moveBy; // of each paragraph, as it is laid out
     // Page breaking
     int m_yOffset = 0;
     long m_lastStart = 0;
+    wxRichTextObjectList::compatibility_iterator m_lastStartNode; // the paragraph m_lastStart is in
     wxRichTextLine* m_lastLine = nullptr;
     std::shared_ptr<STextPages> m_pages;
     bool m_done = false;

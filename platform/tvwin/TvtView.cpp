@@ -1025,11 +1025,17 @@ public:
         if (!m_closed)
         {
             Close();
-            m_buffer.UpdateRanges();
-            m_buffer.InvalidateHierarchy(wxRICHTEXT_ALL);
             m_closed = true;
         }
         return true;
+    }
+    // Once Step has answered true: the document's positions counted and its layout marked to
+    // be done, each a walk through every paragraph. It touches nothing but the document, so it
+    // may run on a thread of its own while nothing else uses the document.
+    void Settle()
+    {
+        m_buffer.UpdateRanges();
+        m_buffer.InvalidateHierarchy(wxRICHTEXT_ALL);
     }
     double Fraction() const
     {
@@ -1139,6 +1145,7 @@ void CTvtView::FillPrintBuffer(wxRichTextBuffer& buffer, wxPrintData* paper) con
     while (!fill.Step(std::chrono::steady_clock::time_point::max()))
     {
     }
+    fill.Settle();
 }
 
 namespace
@@ -1196,7 +1203,7 @@ std::optional<CTvtView::SPrintPreviewText> CTvtView::PreparePrintPreview()
 
     TvWin::CWriteProgress progress("Preparing Print Preview", "Preparing the pages of the print preview.\n\nPlease wait...",
                                    GetOutputWindow());
-    enum class EPhase { Text, Document, Device, Pages } phase = EPhase::Text;
+    enum class EPhase { Text, Document, Settle, Device, Pages } phase = EPhase::Text;
     progress.SetCountText(
         [&phase](std::uint64_t count)
         {
@@ -1241,6 +1248,19 @@ std::optional<CTvtView::SPrintPreviewText> CTvtView::PreparePrintPreview()
     std::optional<CPrintFill> fill;
     std::optional<TvWin::CTextPageLayout> layout;
     bool ended = false; // early, without pages (no page device)
+    // The walks through the whole made document run on a thread of their own: on a long report
+    // each held the window for a good part of a second.
+    std::thread settler;
+    std::atomic<bool> settled{false};
+    struct SJoin
+    {
+        std::thread& thread;
+        ~SJoin()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } joinSettler{settler}; // before the document and the fill go
     const auto step = [&]() -> bool
     {
         try
@@ -1266,6 +1286,32 @@ std::optional<CTvtView::SPrintPreviewText> CTvtView::PreparePrintPreview()
                 progress.SetFraction(0.3 * fill->Fraction());
                 if (!made)
                     return false;
+                phase = EPhase::Settle;
+                settler = std::thread(
+                    [&]
+                    {
+                        try
+                        {
+                            fill->Settle();
+                        }
+                        catch (...)
+                        {
+                            failure = std::current_exception();
+                        }
+                        settled.store(true);
+                    });
+                return false;
+            }
+            if (phase == EPhase::Settle)
+            {
+                if (!settled.load())
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    return false;
+                }
+                settler.join();
+                if (failure)
+                    return true;
                 fill.reset();
                 phase = EPhase::Device;
                 return false; // each of these holds the thread for a while: one a step
@@ -1296,6 +1342,8 @@ std::optional<CTvtView::SPrintPreviewText> CTvtView::PreparePrintPreview()
         }
     };
     const bool done = progress.RunInSteps(step, kPrintQuiet);
+    if (settler.joinable())
+        settler.join(); // a Cancel while it walks
     finishText();
     if (failure)
         std::rethrow_exception(failure);

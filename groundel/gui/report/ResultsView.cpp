@@ -8,6 +8,7 @@
 #include "groundel/gui/base/GroundelDoc.h"
 #include "groundel/gui/base/GroundelFrameMultiDroplist.h"
 #include "groundel/core/outputs/TemplateTable.h"
+#include "groundel/core/document/DocumentFiles.h"
 #include "groundel/core/document/ViewHints.h"
 #include "tvwin/Help.h"
 #include "tvwin/Hint.h"
@@ -628,20 +629,34 @@ constexpr const char* kPreviewCutShort =
     "This report is too long to preview whole: the preview shows its first %d pages. Choose fewer "
     "stages or items for the report to preview the rest.";
 
+// The text a print preview shows. The laid-out text of a long report is millions of small
+// pieces, and giving them back held the window for more than a second after its preview closed:
+// the worker that frees closed models frees it, once the preview and its printouts are gone
+// (this is the preview frame's first base, so it goes last). Nothing else holds what the pieces
+// share (fonts, colours): the pages were drawn on devices of the preview's own.
+struct SPreviewText
+{
+    explicit SPreviewText(std::unique_ptr<wxRichTextBuffer> text) : m_text(std::move(text)) {}
+    SPreviewText(const SPreviewText&) = delete;
+    SPreviewText& operator=(const SPreviewText&) = delete;
+    ~SPreviewText()
+    {
+        if (m_text)
+            Groundel::ReleaseInBackground([gone = std::shared_ptr<wxRichTextBuffer>(std::move(m_text))] {});
+    }
+    std::unique_ptr<wxRichTextBuffer> m_text;
+};
+
 // A print preview that owns the copy of the text its pages show, so that it stays whole when
 // the tab it came from is closed or previewed again.
-class CTextPreviewFrame : public wxPreviewFrame
+class CTextPreviewFrame : private SPreviewText, public wxPreviewFrame
 {
 public:
     CTextPreviewFrame(wxPrintPreview* preview, std::unique_ptr<wxRichTextBuffer> text, wxWindow* parent,
                       const wxString& title)
-        : wxPreviewFrame(preview, parent, title, wxDefaultPosition, wxSize(900, 700)),
-          m_text(std::move(text))
+        : SPreviewText(std::move(text)), wxPreviewFrame(preview, parent, title, wxDefaultPosition, wxSize(900, 700))
     {
     }
-
-private:
-    std::unique_ptr<wxRichTextBuffer> m_text;
 };
 } // namespace
 
