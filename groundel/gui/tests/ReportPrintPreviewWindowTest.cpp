@@ -1,10 +1,12 @@
 // A report's Print Preview: the pages it shows are the ones the rich-text printout lays out,
 // laid out beforehand; a long report shows how far the layout is with a Cancel, and a Cancel
-// leaves no preview, no progress window and the program's windows taking input again.
+// leaves no preview, no progress window and the program's windows taking input again. A closed
+// preview's text is freed away from the window's thread.
 
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/base/GroundelDoc.h"
+#include "groundel/core/document/DocumentFiles.h"
 #include "groundel/core/outputs/OutputItems.h"
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/gui/report/ResultsView.h"
@@ -22,7 +24,11 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 using GroundelGuiTest::PumpEvents;
 
@@ -41,6 +47,30 @@ wxPreviewFrame* ShownPreview()
             return preview;
     return nullptr;
 }
+
+// Which thread freed a paragraph.
+struct SFreedOn
+{
+    std::mutex mutex;
+    std::optional<std::thread::id> thread;
+};
+
+class CNotedParagraph : public wxRichTextParagraph
+{
+public:
+    CNotedParagraph(wxRichTextObject* parent, std::shared_ptr<SFreedOn> note)
+        : wxRichTextParagraph(parent), m_note(std::move(note))
+    {
+    }
+    ~CNotedParagraph() override
+    {
+        std::lock_guard<std::mutex> lock(m_note->mutex);
+        m_note->thread = std::this_thread::get_id();
+    }
+
+private:
+    std::shared_ptr<SFreedOn> m_note;
+};
 
 wxWindow* ProgressWindow()
 {
@@ -88,8 +118,19 @@ TEST(ReportPrintPreview, ShowsThePagesThePrintoutLaysOut)
     EXPECT_EQ(preview->GetMaxPage(), expected);
     EXPECT_EQ(ProgressWindow(), nullptr); // a short report: no progress window came
     GroundelGuiTest::SaveScreenshot(shown, "report-print-preview-prepared.png");
+    // The text of a long report took more than a second to free: a closed preview's text is
+    // freed away from the window's thread.
+    auto freed = std::make_shared<SFreedOn>();
+    pages->GetRichTextBuffer()->AppendChild(new CNotedParagraph(pages->GetRichTextBuffer(), freed));
     shown->Close(true);
     PumpEvents({}, 200);
+    EXPECT_EQ(ShownPreview(), nullptr);
+    Groundel::FinishBackgroundReleases();
+    {
+        std::lock_guard<std::mutex> lock(freed->mutex);
+        ASSERT_TRUE(freed->thread.has_value()) << "the preview's text was not freed";
+        EXPECT_NE(*freed->thread, std::this_thread::get_id());
+    }
     view->CloseView();
     PumpEvents({}, 200);
 }

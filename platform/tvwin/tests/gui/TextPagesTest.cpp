@@ -180,6 +180,67 @@ TEST(TextPages, OnAnotherDeviceThePrintoutLaysTheTextOutItself)
     ASSERT_EQ(drawn.size(), expected.size());
     EXPECT_TRUE(SameImage(drawn.front(), expected.front()));
 }
+// A paragraph that counts how often it is drawn.
+class CCountedParagraph : public wxRichTextParagraph
+{
+public:
+    using wxRichTextParagraph::wxRichTextParagraph;
+    bool Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,
+              const wxRichTextSelection& selection, const wxRect& rect, int descent, int style) override
+    {
+        ++draws;
+        return wxRichTextParagraph::Draw(dc, context, range, selection, rect, descent, style);
+    }
+    int draws = 0;
+};
+
+// On a long text each of these walked every paragraph and held the window: the layout's start
+// touches no paragraph but the first, and a page is drawn from the paragraph it starts in, never
+// looking at the text before it.
+TEST(TextPages, NeitherTheStartNorAPageWalksTheWholeText)
+{
+    const SPageDevice device = PageDevice(wxSize(551, 779));
+    wxRichTextBuffer text;
+    FillText(text);
+    auto* front = new CCountedParagraph(&text);
+    wxRichTextAttr prose;
+    prose.SetFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS));
+    front->AppendChild(new wxRichTextPlainText("Front", front, &prose));
+    text.InsertChild(front, text.GetChild(0));
+    text.UpdateRanges();
+    text.InvalidateHierarchy(wxRICHTEXT_ALL);
+    wxRichTextObject* last = text.GetChildren().GetLast()->GetData();
+    last->SetCachedSize(wxSize(7, 7));
+    last->SetPosition(wxPoint(3, 3));
+
+    CTextPageLayout layout(text, device);
+    EXPECT_EQ(last->GetCachedSize(), wxSize(7, 7));
+    EXPECT_EQ(last->GetPosition(), wxPoint(3, 3));
+    while (!layout.Step(std::chrono::seconds(1)))
+    {
+    }
+    ASSERT_NE(layout.Pages(), nullptr);
+    const int count = layout.Pages()->Count();
+    ASSERT_GE(count, 6);
+    EXPECT_NE(last->GetPosition(), wxPoint(3, 3)); // laid out in its turn
+
+    CPreparedTextPrintout prepared("Text Output", layout.Pages());
+    prepared.SetRichTextBuffer(&text);
+    wxBitmap bitmap(device.size);
+    wxMemoryDC dc(bitmap);
+    Attach(prepared, dc, device);
+    prepared.OnPreparePrinting();
+    ASSERT_TRUE(prepared.ShowsPreparedPages());
+    prepared.OnPrintPage(1);
+    EXPECT_EQ(front->draws, 1);
+    // The first paragraph made to claim the whole text: a walk from the start would draw it on
+    // the last page too.
+    front->SetRange(wxRichTextRange(0, text.GetOwnRange().GetEnd()));
+    prepared.OnPrintPage(count);
+    EXPECT_EQ(front->draws, 1);
+    prepared.SetDC(nullptr);
+}
+
 // A text laid out further than the layout can place it ends its pages with the last paragraph
 // that fits and says so; the pages before are the whole text's own.
 TEST(TextPages, ATextPastTheFurthestPlaceEndsItsPagesThereAndSaysSo)
