@@ -3,6 +3,12 @@
 # Test programs compile with light flags: optimising and describing them fully doubles their
 # compile time and finds nothing the library's own flags do not. Debug builds keep -O0.
 set(GROUNDEL_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
+# The sanitizer build compiles them unoptimised: the instrumented gtest bodies cost clang two and
+# a half times as long at -O1, the code under test is the libraries', and the sanitizers see more
+# of the test code's own faults at -O0.
+if(GROUNDEL_SANITIZE)
+  set(GROUNDEL_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O0 -g1>)
+endif()
 
 # The program's own window, table, report and view code compiles as lightly in the build the
 # tests run on (RelWithDebInfo): wxWidgets-heavy files take a third longer at -O2 -g and run no
