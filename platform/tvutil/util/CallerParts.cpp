@@ -1,6 +1,8 @@
 #include "tvutil/util/CallerParts.h"
 
+#include <algorithm>
 #include <atomic>
+#include <deque>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -10,9 +12,85 @@
 namespace Tarvex::TvUtil
 {
 
-void StartDetached(std::function<void()> task)
+namespace
 {
-    std::thread(std::move(task)).detach();
+class CHelperThreads
+{
+public:
+    void Post(std::function<void()> task)
+    {
+        bool make = false;
+        {
+            std::lock_guard guard(m_lock);
+            m_tasks.push_back(std::move(task));
+            make = WantsThread();
+        }
+        if (make)
+            Make();
+        m_wake.notify_one();
+    }
+
+private:
+    // Under the lock: one more helper is wanted and none is being made.
+    bool WantsThread()
+    {
+        if (m_making || m_threads >= m_most || m_tasks.size() <= m_idle)
+            return false;
+        m_making = true;
+        ++m_threads;
+        return true;
+    }
+    void Make()
+    {
+        try
+        {
+            std::thread([this] { Run(); }).detach();
+        }
+        catch (const std::exception&)
+        {
+            std::lock_guard guard(m_lock);
+            m_making = false;
+            --m_threads;
+        }
+    }
+    void Run()
+    {
+        std::unique_lock guard(m_lock);
+        m_making = false;
+        for (;;)
+        {
+            if (WantsThread())
+            {
+                guard.unlock();
+                Make();
+                guard.lock();
+            }
+            ++m_idle;
+            m_wake.wait(guard, [this] { return !m_tasks.empty(); });
+            --m_idle;
+            std::function<void()> task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+            guard.unlock();
+            task();
+            guard.lock();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_tasks;
+    const std::size_t m_most = std::max(2u, std::thread::hardware_concurrency()) - 1;
+    std::size_t m_threads = 0;
+    std::size_t m_idle = 0;
+    bool m_making = false;
+};
+} // namespace
+
+void StartOnHelper(std::function<void()> task)
+{
+    // Never destroyed: its threads wait for work until the process ends.
+    static CHelperThreads* const helpers = new CHelperThreads;
+    helpers->Post(std::move(task));
 }
 
 void RunParts(int parts, unsigned helpers, const std::function<void(int)>& body,

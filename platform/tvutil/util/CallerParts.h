@@ -11,14 +11,17 @@
 namespace Tarvex::TvUtil
 {
 
-// Starts a task on a thread of its own that nobody joins.
-void StartDetached(std::function<void()> task);
+// Queues a task for the process's helper threads, one a core less one, made as they are first
+// wanted and kept: making a thread takes the process's memory lock, which a machine busy
+// with allocating workers holds for tens of milliseconds. The caller makes at most the first;
+// each new helper makes the next.
+void StartOnHelper(std::function<void()> task);
 
 // Runs body(part) once for every part 0 .. parts - 1, on the calling thread and on up to
 // `helpers` tasks started through `start`, and returns when every part has run. A task that
 // starts after the parts are all taken returns at once, without touching `body`. `body` must
 // not throw; a helper that cannot be started leaves its parts to the others.
 void RunParts(int parts, unsigned helpers, const std::function<void(int)>& body,
-              const std::function<void(std::function<void()>)>& start = StartDetached);
+              const std::function<void(std::function<void()>)>& start = StartOnHelper);
 
 } // namespace Tarvex::TvUtil
