@@ -4,6 +4,8 @@
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/page.h>
 
+#include <utility>
+
 CMainRibbonBar::CMainRibbonBar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxRibbonBar(parent, id, pos, size, style)
 {
@@ -11,6 +13,15 @@ CMainRibbonBar::CMainRibbonBar(wxWindow* parent, wxWindowID id, const wxPoint& p
          [this](wxIdleEvent& event)
          {
              event.Skip();
+             if (m_due.empty())
+                 return;
+             // Not in the idle pass that showed the page: that pass also draws the view that
+             // came, and the window would be held for both.
+             if (std::exchange(m_waitOneIdle, false))
+             {
+                 event.RequestMore();
+                 return;
+             }
              for (size_t i = 0; i < m_pages.GetCount(); ++i)
              {
                  if (m_due.count(m_pages.Item(i).page))
@@ -45,6 +56,7 @@ void CMainRibbonBar::ShowRealizedPage(size_t page, bool show, size_t front)
         return;
     ShowPage(page, show);
     RealizeTabs();
+    m_waitOneIdle = true;
     for (size_t i = 0; i < m_pages.GetCount(); ++i)
     {
         if (m_pages.Item(i).shown)

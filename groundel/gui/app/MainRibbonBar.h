@@ -35,4 +35,5 @@ private:
 
     int m_wholeLayouts = 0;
     std::set<wxRibbonPage*> m_due;
+    bool m_waitOneIdle = false;
 };
