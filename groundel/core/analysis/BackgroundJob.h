@@ -53,6 +53,15 @@ inline std::string FailureText(const std::exception_ptr& failure)
     }
 }
 
+// How far below the window's thread a worker runs (a nice value).
+inline constexpr int kWorkerNice = 10;
+
+// Puts the calling thread, and the threads it makes after (they inherit it), below the window's
+// thread for the processor. A plan tracing a big grid keeps every core busy; at the window's
+// priority its threads took turns with the window's own, and a view opening meanwhile got a
+// third of a core and held the window for a quarter of a second.
+void LowerWorkerPriority();
+
 template <class T>
 class CBackgroundJob
 {
@@ -88,6 +97,7 @@ public:
         m_thread = std::thread(
             [run, hub = std::weak_ptr<SHub>(m_hub), post = m_hub->post, work = std::move(work)]
             {
+                LowerWorkerPriority();
                 std::optional<T> result;
                 std::exception_ptr failure;
                 try

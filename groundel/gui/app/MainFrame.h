@@ -26,6 +26,7 @@ class CInputExplorer;
 class COutputExplorer;
 class wxAuiToolBar;
 class wxMenu;
+class CMainRibbonBar;
 class wxRibbonBar;
 class wxRibbonButtonBarEvent;
 class wxUpdateUIEvent;
@@ -80,7 +81,8 @@ public:
     int ApplicationLook() const { return m_look; }
 
     // ---- ribbon
-    wxRibbonBar* Ribbon() const { return m_ribbon; }
+    wxRibbonBar* Ribbon() const;
+    CMainRibbonBar* MainRibbon() const { return m_ribbon; }
     // Shows or hides the pages of a context category (Cmd::kView3DContext, Cmd::kView2DContext);
     // a shown context becomes the active page. The frame shows the one the view in front wants.
     void ShowContextCategory(int context, bool show);
@@ -194,7 +196,7 @@ private:
     // tab has gone, the input explorer (or the frame) takes it.
     void FocusWithoutTabs();
 
-    wxRibbonBar* m_ribbon = nullptr;
+    CMainRibbonBar* m_ribbon = nullptr;
     int m_quickFontPercent = 100;
     Tarvex::CFontComboBoxButton* m_fontList = nullptr;
     CInputExplorer* m_inputExplorer = nullptr;

@@ -2,6 +2,7 @@
 // menus they open, and the context pages that follow the view in front.
 #include "groundel/gui/app/MainFrame.h"
 #include "groundel/gui/app/MainFrameParts.h"
+#include "groundel/gui/app/MainRibbonBar.h"
 
 #include "groundel/core/commands/FrameLayout.h"
 #include "pellar/gui/plot/FontComboBoxButton.h"
@@ -103,10 +104,15 @@ wxMenu* CMainFrame::MakeMenu(const std::vector<Groundel::SRibbonItem>& items)
     return menu;
 }
 
+wxRibbonBar* CMainFrame::Ribbon() const
+{
+    return m_ribbon;
+}
+
 void CMainFrame::BuildRibbon()
 {
     const Groundel::SRibbonLayout& layout = Groundel::MainRibbon();
-    m_ribbon = new wxRibbonBar(this, WxId(kRibbonWindow), wxDefaultPosition, wxDefaultSize,
+    m_ribbon = new CMainRibbonBar(this, WxId(kRibbonWindow), wxDefaultPosition, wxDefaultSize,
                                wxRIBBON_BAR_DEFAULT_STYLE | wxRIBBON_BAR_SHOW_HELP_BUTTON);
     const int large = FromDIP(32), small = FromDIP(16);
     // Drop-downs and their sub-items, by the wx id of the button.
@@ -283,8 +289,10 @@ void CMainFrame::ShowContextCategory(int context, bool show)
     {
         if (m_ribbon->GetPage(i)->GetId() == WxId(context))
         {
-            m_ribbon->ShowPage(i, show);
-            m_ribbon->Realize();
+            // The page in front after this: the one shown, else the Home page when the one
+            // going was in front.
+            const bool wasInFront = m_ribbon->GetActivePage() == static_cast<int>(i);
+            m_ribbon->ShowRealizedPage(i, show, show ? i : wasInFront ? 1 : static_cast<size_t>(m_ribbon->GetActivePage()));
             if (show)
             {
                 m_ribbon->SetActivePage(i);

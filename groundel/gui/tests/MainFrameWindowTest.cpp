@@ -8,6 +8,7 @@
 #include "groundel/core/outputs/TemplateTable.h"
 #include "groundel/gui/plan/AreaPlot.h"
 #include "groundel/gui/app/PropertyPanes.h"
+#include "groundel/gui/app/MainRibbonBar.h"
 #include "groundel/gui/base/StageFrame.h"
 #include "groundel/gui/app/explorers/ExplorerPanes.h"
 #include "pellar/gui/frames/TvtViewGeo.h"
@@ -31,6 +32,7 @@
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
 #include <wx/slider.h>
 
 using GroundelGuiTest::PumpEvents;
@@ -314,6 +316,91 @@ SRule RibbonStateOf(wxRibbonBar& ribbon, int command)
     return {!event.GetSetEnabled() || event.GetEnabled(), event.GetSetChecked() && event.GetChecked()};
 }
 } // namespace
+
+namespace
+{
+// What the ribbon shows: its tabs, the page in front and where that page's panels are, folded
+// or not, and its least size.
+std::string RibbonShape(CMainRibbonBar& ribbon)
+{
+    std::string shape = "least " + std::to_string(ribbon.GetMinSize().x) + "x" + std::to_string(ribbon.GetMinSize().y);
+    const std::vector<wxRect> tabs = ribbon.TabRects();
+    for (size_t i = 0; i < ribbon.GetPageCount(); ++i)
+    {
+        shape += "\npage " + ribbon.GetPage(static_cast<int>(i))->GetLabel().ToStdString() +
+                 (ribbon.IsPageShown(i) ? " tab " : " hidden ") + std::to_string(tabs[i].x) + "," +
+                 std::to_string(tabs[i].y) + " " + std::to_string(tabs[i].width) + "x" + std::to_string(tabs[i].height);
+    }
+    wxRibbonPage* front = ribbon.GetPage(ribbon.GetActivePage());
+    const wxRect page = front->GetRect();
+    shape += "\nin front " + front->GetLabel().ToStdString() + " at " + std::to_string(page.x) + "," +
+             std::to_string(page.y) + " " + std::to_string(page.width) + "x" + std::to_string(page.height);
+    for (wxWindow* child : front->GetChildren())
+    {
+        if (auto* panel = wxDynamicCast(child, wxRibbonPanel))
+        {
+            const wxRect r = panel->GetRect();
+            shape += "\n  " + panel->GetLabel().ToStdString() + (panel->IsMinimised() ? " folded " : " ") +
+                     std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                     std::to_string(r.height) + (panel->IsShown() ? "" : " unseen");
+        }
+    }
+    return shape;
+}
+} // namespace
+
+// The context pages come and go with the views without the whole ribbon being laid out again,
+// and show what the toolkit's whole layout shows, in a window narrower than the one the
+// ribbon was built in; with the views gone the ribbon is as it was.
+TEST(RibbonFollowsViews, ContextPagesComeWithoutLayingOutTheWholeRibbon)
+{
+    namespace C = Groundel::Cmd;
+    GroundelGuiTest::CProgramSession program("ribbonlayouts");
+    ASSERT_TRUE(program.Started());
+    CMainFrame& frame = *program.Frame();
+    CGroundelDoc* doc = program.Doc();
+    ASSERT_NE(doc, nullptr);
+    CMainRibbonBar& ribbon = *frame.MainRibbon();
+    frame.SetSize(820, 700);
+    PumpEvents({}, 300);
+    const std::string before = RibbonShape(ribbon);
+    int layouts = ribbon.WholeLayouts();
+
+    const struct
+    {
+        int command;
+        int context;
+        const char* viewClass;
+    } views[] = {{C::kViewPlan, C::kView2DContext, "AreaPlot"}, {C::kView3DGraphics, C::kView3DContext, "C3DGraphics"}};
+    std::vector<std::string> shown;
+    for (const auto& view : views)
+    {
+        program.Command(WxId(view.command));
+        PumpEvents([&] { return frame.ContextCategoryShown(view.context); }, 5000);
+        PumpEvents({}, 300);
+        ASSERT_TRUE(frame.ContextCategoryShown(view.context)) << view.viewClass;
+        EXPECT_EQ(ribbon.WholeLayouts(), layouts) << view.viewClass;
+        EXPECT_EQ(ribbon.PagesDue(), 0u) << "the pages behind are laid out in idle turns";
+        shown.push_back(RibbonShape(ribbon));
+        EXPECT_NE(shown.back(), before);
+        ribbon.Realize(); // the toolkit's whole layout, to compare with
+        PumpEvents({}, 200);
+        EXPECT_EQ(RibbonShape(ribbon), shown.back()) << view.viewClass;
+        layouts = ribbon.WholeLayouts();
+    }
+    GroundelGuiTest::SaveScreenshot(&frame, "ribbon-3d-page-narrow.png");
+
+    // The 3D view closed: the plan in front again, and its page as it came the first time.
+    doc->Views().FindSlot(Groundel::SlotOfView("C3DGraphics"))->CloseView();
+    PumpEvents([&] { return frame.ContextCategoryShown(C::kView2DContext); }, 5000);
+    PumpEvents({}, 300);
+    EXPECT_EQ(RibbonShape(ribbon), shown.front());
+    doc->Views().FindSlot(Groundel::SlotOfView("AreaPlot"))->CloseView();
+    PumpEvents([&] { return !frame.ContextCategoryShown(C::kView2DContext); }, 5000);
+    PumpEvents({}, 300);
+    EXPECT_EQ(RibbonShape(ribbon), before);
+    EXPECT_EQ(ribbon.WholeLayouts(), layouts);
+}
 
 // A suite of its own: the ribbon as the views in front and the model make it.
 TEST(RibbonFollowsViews, ContextPagesTogglesOneViewAndNoModel)

@@ -5,6 +5,7 @@
 #include "tvdata/fileio/DataFile.h"
 #include "tvdata/fileio/JsonNames.h"
 #include "tvdata/model/ResultLimits.h"
+#include "tvutil/util/CallerParts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -341,35 +342,27 @@ void CDisplacementData::ResultRange(int stage, double (*value)(const GeoDispResu
         results += row.size();
     }
     // A million-point grid takes a good part of a frame to read on one core; a window's
-    // ranges read it several times over.
-    constexpr std::size_t kResultsPerThread = std::size_t{1} << 16;
-    if (results < 2 * kResultsPerThread)
+    // ranges read it several times over. Parts are read by whichever thread comes first, the
+    // caller among them, so a helper that starts late on a busy machine holds nobody up.
+    constexpr std::size_t kResultsPerPart = std::size_t{1} << 15;
+    if (results < 4 * kResultsPerPart)
     {
         scan(0, rows.size(), lo, hi);
         return;
     }
     // Asked once: the system answers it from a file, too slowly for every item of a model.
     static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min({cores, results / kResultsPerThread, rows.size()});
-    if (threads <= 1)
-    {
-        scan(0, rows.size(), lo, hi);
-        return;
-    }
+    const std::size_t count = std::min(results / kResultsPerPart, rows.size());
     const double none = std::numeric_limits<double>::infinity();
-    std::vector<std::pair<double, double>> parts(threads, {none, -none});
-    const auto part = [&](std::size_t t)
-    { scan(rows.size() * t / threads, rows.size() * (t + 1) / threads, parts[t].first, parts[t].second); };
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-    {
-        helpers.emplace_back(part, t);
-    }
-    part(0);
-    for (std::thread& helper : helpers)
-    {
-        helper.join();
-    }
+    std::vector<std::pair<double, double>> parts(count, {none, -none});
+    Tarvex::TvUtil::RunParts(static_cast<int>(count), static_cast<unsigned>(std::min(cores, count) - 1),
+                             [&](int p)
+                             {
+                                 const std::size_t t = static_cast<std::size_t>(p);
+                                 scan(rows.size() * t / count, rows.size() * (t + 1) / count, parts[t].first,
+                                      parts[t].second);
+                             });
+    // Folded in row order: ties keep the value of the first part that has it.
     for (const auto& [l, h] : parts)
     {
         lo = std::min(lo, l);

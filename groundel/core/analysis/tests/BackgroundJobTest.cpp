@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -263,4 +266,24 @@ TEST(BackgroundJobTest, AJobWithoutAPosterIsPolled)
     EXPECT_EQ(job.Progress(), 40);
     EXPECT_EQ(job.TakeResult(), 7);
     EXPECT_FALSE(job.TakeResult()) << "the result is handed out once";
+}
+
+TEST(BackgroundJobTest, TheWorkAndTheThreadsItMakesRunBelowTheStartingThread)
+{
+    // The window's thread keeps its place; the worker, and helpers it makes (as the contour
+    // trace does), give way to it.
+    const auto niceOf = [] { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())); };
+    const int starter = niceOf();
+    CBackgroundJob<std::pair<int, int>> job;
+    job.Start([&](const std::atomic<bool>&, const std::function<void(int)>&)
+              {
+                  int helper = 0;
+                  std::thread([&] { helper = niceOf(); }).join();
+                  return std::optional<std::pair<int, int>>({niceOf(), helper});
+              });
+    job.Join();
+    const auto [worker, helper] = job.TakeResult().value();
+    EXPECT_EQ(niceOf(), starter);
+    EXPECT_EQ(worker, std::max(starter, Groundel::kWorkerNice));
+    EXPECT_EQ(helper, worker);
 }
