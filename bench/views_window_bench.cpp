@@ -18,8 +18,8 @@
 //         closed again), and the last stage chosen, each until the chart has drawn.
 //   save: Save As to a .gnd file, then to a .json file, through the command with the file
 //         dialog answered, until the file is written; then Close, until the model has gone;
-//         then each file opened again through File > Open, until its document is shown
-//         (closed after each, and both files removed at the end).
+//         then the .gnd opened again through File > Open, until its document is shown (both
+//         files removed at the end).
 // Each step reports the longest hold of the window's thread (the longest gap between two
 // ticks of a 10 ms timer) and its whole time. The goal is no hold over 0.2 s.
 //
@@ -325,29 +325,29 @@ int Measure(int side, const std::string& which, int assets, const char* model, b
                         doc->IsModified() ? ", still modified" : "");
             if (!prompts.MessageTexts().empty())
                 std::printf("  (%s)", prompts.MessageTexts().back().c_str());
+            // The .gnd is opened again below; the .json, its results some four times the
+            // size, would want more memory to read than a run here may take.
+            if (std::strcmp(extension, "json") == 0)
+                std::filesystem::remove(target, error);
         }
         // The close after the saves removes backups as large as the files saved.
         step("close", [&] { Command(frame, Groundel::Cmd::kFileClose); },
              [&] { return frame.ActiveDocument() == nullptr; });
-        // Each saved file opened again through File > Open, until its document is shown; then
-        // closed, so the next opens on an empty window too.
-        for (const char* extension : {"gnd", "json"})
-        {
-            const std::filesystem::path target = home / (std::string("saved.") + extension);
-            prompts.QueuePath(target.string());
-            const std::string name = std::string("open .") + extension;
-            step(name.c_str(), [&] { Command(frame, Groundel::Cmd::kFileOpen); },
-                 [&] { return frame.ActiveDocument() != nullptr && app->OpeningCount() == 0; });
-            CGroundelDoc* opened = frame.ActiveDocument();
-            if (!opened || !opened->Data().ResultsExist(-1))
-                std::printf(" (%s)", opened ? "opened without its results" : "did not open");
-            if (!prompts.MessageTexts().empty())
-                std::printf("  (%s)", prompts.MessageTexts().back().c_str());
-            Command(frame, Groundel::Cmd::kFileClose);
-            Pump([&] { return frame.ActiveDocument() == nullptr; }, 300);
-            std::error_code error;
-            std::filesystem::remove(target, error);
-        }
+        const std::filesystem::path saved = home / "saved.gnd";
+        step("open .gnd",
+             [&]
+             {
+                 prompts.QueuePath(saved.string());
+                 Command(frame, Groundel::Cmd::kFileOpen);
+             },
+             [&] { return frame.ActiveDocument() != nullptr && app->OpeningCount() == 0; });
+        CGroundelDoc* opened = frame.ActiveDocument();
+        if (!opened || !opened->Data().ResultsExist(-1))
+            std::printf(" (%s)", opened ? "opened without its results" : "did not open");
+        if (!prompts.MessageTexts().empty())
+            std::printf("  (%s)", prompts.MessageTexts().back().c_str());
+        std::error_code error;
+        std::filesystem::remove(saved, error);
     }
     else
     {
