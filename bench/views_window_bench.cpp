@@ -17,8 +17,10 @@
 //         until it has drawn; then another building or utility chosen, its list opened (and
 //         closed again), and the last stage chosen, each until the chart has drawn.
 //   save: Save As to a .gnd file, then to a .json file, through the command with the file
-//         dialog answered, until the file is written (both files removed at the end); then
-//         Close, until the model has gone.
+//         dialog answered, until the file is written; then Close, until the model has gone;
+//         then the .gnd opened again through File > Open, until its document is shown; then
+//         reverted to a manual backup, answered Yes, until the model is shown again (both
+//         files removed at the end).
 // Each step reports the longest hold of the window's thread (the longest gap between two
 // ticks of a 10 ms timer) and its whole time. The goal is no hold over 0.2 s.
 //
@@ -324,11 +326,41 @@ int Measure(int side, const std::string& which, int assets, const char* model, b
                         doc->IsModified() ? ", still modified" : "");
             if (!prompts.MessageTexts().empty())
                 std::printf("  (%s)", prompts.MessageTexts().back().c_str());
-            std::filesystem::remove(target, error);
+            // The .gnd is opened again below; the .json, its results some four times the
+            // size, would want more memory to read than a run here may take.
+            if (std::strcmp(extension, "json") == 0)
+                std::filesystem::remove(target, error);
         }
         // The close after the saves removes backups as large as the files saved.
         step("close", [&] { Command(frame, Groundel::Cmd::kFileClose); },
              [&] { return frame.ActiveDocument() == nullptr; });
+        const std::filesystem::path saved = home / "saved.gnd";
+        step("open .gnd",
+             [&]
+             {
+                 prompts.QueuePath(saved.string());
+                 Command(frame, Groundel::Cmd::kFileOpen);
+             },
+             [&] { return frame.ActiveDocument() != nullptr && app->OpeningCount() == 0; });
+        CGroundelDoc* opened = frame.ActiveDocument();
+        if (!opened || !opened->Data().ResultsExist(-1))
+            std::printf(" (%s)", opened ? "opened without its results" : "did not open");
+        if (!prompts.MessageTexts().empty())
+            std::printf("  (%s)", prompts.MessageTexts().back().c_str());
+        if (opened)
+        {
+            // Revert to the manual backup, answered Yes, until the model read from it is shown.
+            Command(frame, Groundel::Cmd::kSaveManualBackup);
+            Pump([&] { return !opened->SavePending(); }, 300);
+            prompts.QueueAnswer(Tarvex::TvWin::kAnswerYes);
+            step("revert", [&] { Command(frame, Groundel::Cmd::kRevertToBackup); },
+                 [&] { return frame.ActiveDocument() != nullptr && app->OpeningCount() == 0; });
+            CGroundelDoc* reverted = frame.ActiveDocument();
+            if (!reverted || !reverted->Data().ResultsExist(-1))
+                std::printf(" (%s)", reverted ? "reverted without its results" : "did not reopen");
+        }
+        std::error_code error;
+        std::filesystem::remove(saved, error);
     }
     else
     {

@@ -351,9 +351,20 @@ void CGroundelApp::CreateMainFrame()
         [this](CGroundelDoc* doc, const std::string& path)
         {
             wxDocument* adopted = AdoptReadDocument(doc, path);
+            const auto after = m_afterRead.find(path);
+            std::function<void(CGroundelDoc&)> then;
+            if (after != m_afterRead.end())
+            {
+                then = std::move(after->second);
+                m_afterRead.erase(after);
+            }
             if (adopted != nullptr)
             {
                 m_endsWhenFileFails = false;
+                if (then)
+                {
+                    then(*static_cast<CGroundelDoc*>(adopted));
+                }
             }
             else if (m_endsWhenFileFails && OpenDocumentCount() == 0)
             {
@@ -633,8 +644,8 @@ wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path, bool inThisP
         StartSecondCopy(path);
         return nullptr;
     }
-    // A big file is read on a worker: the window goes on meanwhile. Reverting reads here, at
-    // once, as its steps expect.
+    // A big file is read on a worker: the window goes on meanwhile. Reverting reads through
+    // ReopenHere, which starts the read while the backup is to be read as it is.
     if (!inThisProgram && m_opens && !m_bAutomation && Groundel::ReadsInBackground(path))
     {
         m_strLastFilePath = path;
@@ -652,6 +663,31 @@ wxDocument* CGroundelApp::OpenDocumentFile(const std::string& path, bool inThisP
         }
     }
     return doc;
+}
+
+bool CGroundelApp::ReopenHere(const std::string& path, std::function<void(CGroundelDoc&)> then)
+{
+    // Only a queue with nothing in it starts the read at once, while the caller's reopening
+    // flag still tells it to read the backup as it is; one that starts later would copy the
+    // user's file over the backup first.
+    if (m_opens && !m_bAutomation && OpeningCount() == 0 && Groundel::ReadsInBackground(path))
+    {
+        m_afterRead[path] = std::move(then);
+        m_opens->Add(path);
+        if (!IsOpening(path))
+        {
+            m_afterRead.erase(path);
+            return false;
+        }
+        m_strLastFilePath = path;
+        return true;
+    }
+    auto* doc = dynamic_cast<CGroundelDoc*>(OpenDocumentFile(path, true));
+    if (doc && then)
+    {
+        then(*doc);
+    }
+    return doc != nullptr;
 }
 
 namespace

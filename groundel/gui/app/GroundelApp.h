@@ -12,6 +12,7 @@
 #include <wx/app.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,9 +65,14 @@ public:
     // Opens the file here, or in a second copy of the program when the user keeps one
     // document per program and one is open (never for `inThisProgram`: reverting to a backup
     // must read it here). The document, or null. A big file is read on a worker thread while
-    // the window goes on (not for `inThisProgram`): then null, and the document comes when
-    // the read is done.
+    // the window goes on (not for `inThisProgram`, which reads at once; a revert reopens
+    // through ReopenHere): then null, and the document comes when the read is done.
     wxDocument* OpenDocumentFile(const std::string& path, bool inThisProgram = false);
+    // Opens a file again here after its document was closed to revert it (the backup is read
+    // as it is): a big one on the worker, as any open, so the window goes on meanwhile, and
+    // `then` runs once its document is shown; a small one at once. False when the open could
+    // not start, or, read at once, failed.
+    bool ReopenHere(const std::string& path, std::function<void(CGroundelDoc&)> then);
     // Whether `path` is being read on the worker, or waits to be.
     bool IsOpening(const std::string& path) const;
     // How many files are being read on the worker or wait to be.
@@ -127,6 +133,8 @@ private:
     // the template's document with its view, then the rest of the open. Null when that failed.
     wxDocument* AdoptReadDocument(CGroundelDoc* doc, const std::string& path);
     std::unique_ptr<COpenQueue> m_opens;
+    // What follows the hand-over of a file read on the worker (a revert's last steps).
+    std::map<std::string, std::function<void(CGroundelDoc&)>> m_afterRead;
     // The recent files and the user's units, as the program leaves them.
     void SaveSessionState();
     // Ends the program when a termination signal was noted (see CTerminationSignals).

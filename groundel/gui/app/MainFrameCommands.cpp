@@ -387,15 +387,13 @@ void CMainFrame::OnRevertToBackup(CGroundelDoc& doc)
         doc.Modify(false);
         GetDocumentManager()->CloseDocument(&doc, true);
     };
+    // A big model is read on the worker, as an open is: the window goes on meanwhile.
     steps.reopenHere = [](const std::filesystem::path& file)
-    { return wxGetApp().OpenDocumentFile(file.string(), true) != nullptr; };
-    if (Groundel::RevertToManualBackup(path, backup, steps))
     {
-        if (CGroundelDoc* reopened = ActiveDocument())
-        {
-            reopened->SendHint(Groundel::kHintAll);
-        }
-    }
+        return wxGetApp().ReopenHere(file.string(),
+                                     [](CGroundelDoc& reopened) { reopened.SendHint(Groundel::kHintAll); });
+    };
+    Groundel::RevertToManualBackup(path, backup, steps);
 }
 
 void CMainFrame::OnExportTabularOutput(CGroundelDoc& doc)

@@ -5,6 +5,8 @@
 
 #include "groundel/testsupport/GuiTestSupport.h"
 #include "TestPaths.h"
+#include "examples/ExampleModels.h"
+#include "groundel/core/document/BackgroundRead.h"
 #include "groundel/core/ids/Commands.h"
 #include "groundel/gui/app/ExchangeCommands.h"
 #include "groundel/gui/app/GroundelApp.h"
@@ -255,6 +257,46 @@ TEST(RevertWindow, ReadsTheBackupInThisProgramWithAnotherDocumentOpen)
     EXPECT_EQ(FileText(backup), backupBytes);
     EXPECT_EQ(FileText(second), userBytes);
     EXPECT_EQ(prompts.MessageTexts().size(), 1u) << "the question only";
+}
+
+TEST(RevertWindow, ReadsABigBackupOnTheWorkerAndShowsIt)
+{
+    GroundelGuiTest::CProgramSession program("revert-big");
+    ASSERT_TRUE(program.Started());
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    CGroundelDoc* doc = program.Doc();
+    // Analysed, the site's results make a file that is read on the worker.
+    doc->Data() = Groundel::Examples::LargeSite(140, 20).data;
+    doc->SolveSynchronously();
+    ASSERT_TRUE(doc->Data().ResultsExist(-1));
+    const fs::path file = doc->Files().CurrentFilePath();
+    program.Command(WxId(Groundel::Cmd::kFileSave));
+    PumpEvents([&] { return !doc->SavePending(); }, 60000);
+    ASSERT_GE(fs::file_size(file), Groundel::kBackgroundOpenBytes);
+    // The manual backup holds an edit that the user's file does not have.
+    const int length = doc->Files().Units().GetCurSel(Tarvex::dimLength) == 0 ? 1 : 0;
+    doc->Files().Units().SetCurSel(Tarvex::dimLength, length);
+    program.Command(WxId(Groundel::Cmd::kSaveManualBackup));
+    PumpEvents([&] { return !doc->SavePending(); }, 60000);
+    const std::string backupBytes = FileText(doc->Files().ManualBackupPath());
+
+    prompts.QueueAnswer(Tarvex::TvWin::kAnswerYes);
+    program.Command(WxId(Groundel::Cmd::kRevertToBackup));
+    EXPECT_EQ(wxGetApp().OpeningCount(), 1) << "the backup is read on the worker, not while the window waits";
+    PumpEvents([&] { return wxGetApp().OpeningCount() == 0 && program.Doc() != nullptr; }, 60000);
+    PumpEvents({}, 300);
+
+    CGroundelDoc* reopened = program.Doc();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->Files().CurrentFilePath(), file);
+    EXPECT_EQ(reopened->Files().Units().GetCurSel(Tarvex::dimLength), length);
+    EXPECT_TRUE(reopened->Data().ResultsExist(-1));
+    EXPECT_EQ(FileText(reopened->Files().ManualBackupPath()), backupBytes) << "the backup is read as it is";
+    EXPECT_EQ(prompts.MessageTexts().size(), 1u) << "the question only";
+    // The explorers show the reopened model.
+    const CInputExplorer* input = program.App()->MainFrame()->InputExplorer();
+    EXPECT_EQ(input->Document(), reopened);
 }
 
 // Whether the process has a handler for the signal, from the caught-signals mask the kernel
