@@ -1193,7 +1193,8 @@ CTvtView::SStyledText CTvtView::StyledTextWhile(int body, const std::function<bo
     return whole;
 }
 
-std::optional<CTvtView::SPrintPreviewText> CTvtView::PreparePrintPreview()
+std::optional<CTvtView::SPrintPreviewText> CTvtView::PreparePrintPreview(
+    const std::function<void(std::unique_ptr<wxRichTextBuffer>)>& letGo)
 {
     SPrintPreviewText out;
     out.text = std::make_unique<wxRichTextBuffer>();
@@ -1348,7 +1349,15 @@ std::optional<CTvtView::SPrintPreviewText> CTvtView::PreparePrintPreview()
     if (failure)
         std::rethrow_exception(failure);
     if (!done)
-        return std::nullopt; // cancelled: the half-made document goes with `out`
+    {
+        // Cancelled: what lays out or fills the half-made document goes first, then the
+        // document itself.
+        layout.reset();
+        fill.reset();
+        if (letGo)
+            letGo(std::move(out.text));
+        return std::nullopt;
+    }
     if (!ended && layout)
         out.pages = layout->Pages();
     layout.reset();

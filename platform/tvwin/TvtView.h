@@ -126,8 +126,11 @@ public:
     // Makes it a short piece at a time (the text built again on a thread of its own when it is
     // not held), the window's events handled between the pieces; past a moment a window shows
     // how far it is and takes a Cancel, the program's other windows disabled meanwhile. Empty
-    // when the user cancelled: then nothing of it is left.
-    std::optional<SPrintPreviewText> PreparePrintPreview();
+    // when the user cancelled: then nothing of it is left. The document a Cancel leaves half
+    // made goes to `letGo` when one is given (freeing a long one takes seconds), else it is
+    // freed here.
+    std::optional<SPrintPreviewText> PreparePrintPreview(
+        const std::function<void(std::unique_ptr<wxRichTextBuffer>)>& letGo = {});
 
     // Every second row of a table on the alternate background; read while building.
     bool IsUseAltBackColour() const { return m_bAltBackColour; }

@@ -629,21 +629,24 @@ constexpr const char* kPreviewCutShort =
     "This report is too long to preview whole: the preview shows its first %d pages. Choose fewer "
     "stages or items for the report to preview the rest.";
 
-// The text a print preview shows. The laid-out text of a long report is millions of small
-// pieces, and giving them back held the window for more than a second after its preview closed:
-// the worker that frees closed models frees it, once the preview and its printouts are gone
-// (this is the preview frame's first base, so it goes last). Nothing else holds what the pieces
-// share (fonts, colours): the pages were drawn on devices of the preview's own.
+// A laid-out text of a long report is millions of small pieces: freeing it on the window's
+// thread held the window for seconds, so the worker that frees closed models frees it. Nothing
+// else holds what the pieces share (fonts, colours): the pages were drawn on devices of the
+// preview's own.
+void ReleaseTextInBackground(std::unique_ptr<wxRichTextBuffer> text)
+{
+    if (text)
+        Groundel::ReleaseInBackground([gone = std::shared_ptr<wxRichTextBuffer>(std::move(text))] {});
+}
+
+// The text a print preview shows, freed so once the preview and its printouts are gone (this is
+// the preview frame's first base, so it goes last).
 struct SPreviewText
 {
     explicit SPreviewText(std::unique_ptr<wxRichTextBuffer> text) : m_text(std::move(text)) {}
     SPreviewText(const SPreviewText&) = delete;
     SPreviewText& operator=(const SPreviewText&) = delete;
-    ~SPreviewText()
-    {
-        if (m_text)
-            Groundel::ReleaseInBackground([gone = std::shared_ptr<wxRichTextBuffer>(std::move(m_text))] {});
-    }
+    ~SPreviewText() { ReleaseTextInBackground(std::move(m_text)); }
     std::unique_ptr<wxRichTextBuffer> m_text;
 };
 
@@ -664,7 +667,9 @@ void CResultsView::OnFilePrintPreview()
 {
     // A long report takes a while to lay out on its pages: it is done a piece at a time with
     // its progress shown, and a Cancel leaves no preview.
-    std::optional<SPrintPreviewText> prepared = PreparePrintPreview();
+    // A Cancel late in a long report leaves a document of millions of pieces: freeing it held
+    // the window for seconds.
+    std::optional<SPrintPreviewText> prepared = PreparePrintPreview(ReleaseTextInBackground);
     if (!prepared)
     {
         return;

@@ -188,6 +188,28 @@ TEST(ReportPrintPreview, LongReportShowsItsProgressAndCancelLeavesNoPreview)
                              [](wxWindow* top) { return wxDynamicCast(top, wxPreviewFrame) != nullptr; }));
     EXPECT_TRUE(frame->IsEnabled());
     EXPECT_TRUE(prompts.MessageTexts().empty());
+
+    // Freeing what a late Cancel leaves of a long report's document held the window for seconds:
+    // the half-made document goes to the caller's hand, everything that filled or laid it out
+    // gone first.
+    std::unique_ptr<wxRichTextBuffer> left;
+    bool handed = false;
+    user.Start(20);
+    const auto again = view->PreparePrintPreview(
+        [&](std::unique_ptr<wxRichTextBuffer> text)
+        {
+            handed = true;
+            left = std::move(text);
+        });
+    user.Stop();
+    EXPECT_FALSE(again.has_value());
+    ASSERT_TRUE(handed);
+    ASSERT_NE(left, nullptr);
+    EXPECT_GT(left->GetChildCount(), 0u);
+    left.reset();
+    PumpEvents({}, 300);
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    EXPECT_TRUE(frame->IsEnabled());
     view->CloseView();
     PumpEvents({}, 200);
 }
