@@ -3,8 +3,9 @@
 // (or by the large site: a side x side displacement grid and N specific buildings and as many
 // specific utilities) and analysed, then the results report opened in its window, all stages
 // chosen in its drop list (the long-output question answered Yes), scrolled to its end and
-// back to its middle, exported as .txt from the window, and shown in Print Preview (until its
-// first page is drawn), its last page shown, and the preview closed. Each step is timed until the
+// back to its middle, exported as .txt from the window, and shown in Print Preview: first given
+// up on (Cancel pressed a second after its pages begin), then until its first page is drawn,
+// its last page shown, and the preview closed. Each step is timed until the
 // program is idle again, so the text box's own layout of the lines is in, and reports the
 // longest hold of the window's thread (the longest gap between two ticks of a 10 ms timer):
 // the goal is no hold over 0.2 s. With `at-once`, all stages are chosen as soon as the window
@@ -36,6 +37,8 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/prntbase.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <sys/wait.h>
@@ -162,6 +165,40 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
     int previewPages = 0;
     if (!automation)
     {
+        // First a preview given up on: Cancel pressed once its pages have been laid out for a
+        // second, as a user gives up on a long one.
+        {
+            wxTimer user;
+            std::chrono::steady_clock::time_point counting{};
+            user.Bind(wxEVT_TIMER,
+                      [&](wxTimerEvent&)
+                      {
+                          for (wxWindow* top : wxTopLevelWindows)
+                          {
+                              if (top->GetLabel() != "Preparing Print Preview")
+                                  continue;
+                              bool pages = false;
+                              for (wxWindow* child : top->GetChildren())
+                                  if (auto* label = wxDynamicCast(child, wxStaticText))
+                                      pages = pages || label->GetLabel().EndsWith(" pages");
+                              const auto now = std::chrono::steady_clock::now();
+                              if (pages && counting == std::chrono::steady_clock::time_point{})
+                                  counting = now;
+                              if (pages && now - counting > std::chrono::seconds(1))
+                                  if (wxWindow* cancel = top->FindWindow(wxID_CANCEL))
+                                  {
+                                      wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
+                                      press.SetEventObject(cancel);
+                                      cancel->GetEventHandler()->ProcessEvent(press);
+                                  }
+                          }
+                      });
+            user.Start(20);
+            view->OnFilePrintPreview();
+            user.Stop();
+            Pump(100);
+            step("cancelled preview");
+        }
         view->OnFilePrintPreview();
         wxPreviewFrame* preview = nullptr;
         for (wxWindow* window : wxTopLevelWindows)
