@@ -147,7 +147,7 @@ protected:
     void SetUp() override
     {
 #ifndef GROUNDEL_PROGRAM
-        GTEST_SKIP() << "built without the GUI: there is no program to start";
+        GTEST_SKIP() << "this build has no program to start (built without the GUI, or with the sanitizers)";
 #endif
         m_dir = fs::temp_directory_path() / ("groundel-mismatch-" + std::to_string(::getpid()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
