@@ -101,7 +101,10 @@ if(GROUNDEL_BUILD_TESTS)
                      ${groundel_resources}/com.tarvex.Groundel.metainfo.xml)
   endif()
   # An install into a prefix of its own holds every file the desktop needs, and the program
-  # installed there starts without the build tree.
+  # installed there starts without the build tree. Not in the sanitizer build, which CI builds
+  # without the program: the first pass checks the install.
+endif()
+if(GROUNDEL_BUILD_TESTS AND NOT GROUNDEL_SANITIZE)
   set(check_prefix ${CMAKE_CURRENT_BINARY_DIR}/install-check/prefix)
   add_test(NAME groundel_install
            COMMAND ${CMAKE_COMMAND} -DSTEP=install -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${check_prefix}
