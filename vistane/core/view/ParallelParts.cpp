@@ -1,7 +1,8 @@
 #include "vistane/core/view/ParallelParts.h"
 
+#include "tvutil/util/CallerParts.h"
+
 #include <algorithm>
-#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -12,17 +13,11 @@ void ForEachPart(int parts, unsigned threads, const std::function<void(int)>& bo
 {
     if (threads == 0)
         threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = std::min<unsigned>(threads, static_cast<unsigned>(std::max(parts, 1)));
-    std::atomic<int> next{0};
-    const auto work = [&]
-    {
-        for (int p = next++; p < parts; p = next++)
-            body(p);
-    };
+    // Threads of its own, joined before it returns: a trace's threads run at its worker's
+    // priority, which the kept helpers of the window's reads do not.
     std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
+    Tarvex::TvUtil::RunParts(parts, threads - 1, body,
+                             [&helpers](std::function<void()> task) { helpers.emplace_back(std::move(task)); });
     for (auto& t : helpers)
         t.join();
 }
