@@ -9,14 +9,19 @@
 #include <wx/init.h>
 #include <wx/timer.h>
 
+#include <execinfo.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 // The started program, or null (told on the standard output) when it did not start. `home` is
 // the private home, for the benchmark to remove at its end.
@@ -48,15 +53,30 @@ inline CGroundelApp* StartProgram(const std::string& name, const char* model, st
 }
 
 // Ticks every 10 ms and keeps the longest time between two ticks: the longest the window's
-// thread was held.
+// thread was held. With GROUNDEL_BENCH_STACKS=<seconds>, a hold longer than that has the
+// window's thread's stack written to the standard error every 20 ms while it lasts (the
+// symbols a library exports; `addr2line` gives the rest), to see what a hold waits for where a
+// profile of processor time shows nothing.
 class CHoldTimer : public wxTimer
 {
 public:
     using Clock = std::chrono::steady_clock;
-    CHoldTimer() { Start(10); }
+    CHoldTimer()
+    {
+        Start(10);
+        if (const char* stacks = std::getenv("GROUNDEL_BENCH_STACKS"))
+            WatchHolds(std::atof(stacks));
+    }
+    ~CHoldTimer() override
+    {
+        m_watching = false;
+        if (m_watcher.joinable())
+            m_watcher.join();
+    }
     void Notify() override
     {
         const auto now = Clock::now();
+        m_tick = now.time_since_epoch().count();
         if (m_ticked)
         {
             const double gap = std::chrono::duration<double>(now - m_last).count();
@@ -76,14 +96,51 @@ public:
     void Reset()
     {
         m_last = Clock::now();
+        m_tick = m_last.time_since_epoch().count();
         m_ticked = true;
         m_longest = 0.0;
     }
     // From now, keeping the gap since the last tick: it counts in what follows.
     void KeepGap() { m_longest = 0.0; }
     double Longest() const { return m_longest; }
+    // Since the last tick: a hold still going on.
+    double OpenGap() const { return std::chrono::duration<double>(Clock::now() - m_last).count(); }
 
 private:
+    static void WriteStack(int)
+    {
+        void* frames[96];
+        const int n = ::backtrace(frames, 96);
+        static const char header[] = "stack of a hold:\n";
+        [[maybe_unused]] const auto written = ::write(2, header, sizeof header - 1);
+        ::backtrace_symbols_fd(frames, n, 2);
+    }
+    void WatchHolds(double seconds)
+    {
+        struct sigaction action = {};
+        action.sa_handler = WriteStack;
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGUSR2, &action, nullptr);
+        void* warm[1];
+        ::backtrace(warm, 1); // loads the unwinder now, not inside the handler
+        m_tick = Clock::now().time_since_epoch().count();
+        m_watching = true;
+        m_watcher = std::thread(
+            [this, window = ::pthread_self(), limit = std::chrono::duration<double>(seconds)]
+            {
+                while (m_watching)
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    const Clock::time_point last{Clock::duration(m_tick.load())};
+                    if (Clock::now() - last > limit)
+                        ::pthread_kill(window, SIGUSR2);
+                }
+            });
+    }
+    std::atomic<Clock::rep> m_tick{0};
+    std::atomic<bool> m_watching{false};
+    std::thread m_watcher;
+
     Clock::time_point m_last;
     bool m_ticked = false;
     double m_longest = 0.0;

@@ -11,8 +11,9 @@
 //   analyse: the plan (filled contours, last stage) and the 3D view open on the analysed site,
 //         then Analyse run through its command, as a user runs it again after an edit, until
 //         the run has ended, then OK in the run's window and the 3D view in front again until
-//         it has drawn the new results: the hold of the command itself, the longest hold while
-//         the run goes on, and after its end (the results handed to the views and explorers).
+//         it has drawn the new results: the longest hold in the command itself (its call lasts
+//         longer, the model's backup written meanwhile), the longest hold while the run goes
+//         on, and after its end (the results handed to the views and explorers).
 //   charts: each building and utility chart the site has, as the output explorer opens it,
 //         until it has drawn; then another building or utility chosen, its list opened (and
 //         closed again), and the last stage chosen, each until the chart has drawn.
@@ -278,7 +279,10 @@ int Measure(int side, const std::string& which, int assets, const char* model, b
         timer.Reset();
         const auto start = Clock::now();
         Command(frame, Groundel::Cmd::kAnalyse);
-        const double command = std::chrono::duration<double>(Clock::now() - start).count();
+        // The command returns once the model's backup is written, its window handling events
+        // meanwhile: its call takes longer than any hold in it.
+        const double call = std::chrono::duration<double>(Clock::now() - start).count();
+        const double command = std::max(timer.Longest(), timer.OpenGap());
         Pump(
             [&]
             {
@@ -303,9 +307,11 @@ int Measure(int side, const std::string& which, int assets, const char* model, b
         Pump([&] { return !view->GridsPending(); }, 600, 60000);
         if (view->GridsPending())
             std::printf("  (the 3D view still waits for its grid after 60 s)");
-        std::printf("  analyse: the command %.3f s, longest hold in the run %.3f s, after its end %.3f s (%.1f s "
-                    "in all)",
-                    command, running, timer.Longest(), std::chrono::duration<double>(Clock::now() - start).count() - 0.6);
+        std::printf(
+            "  analyse: the command's longest hold %.3f s (its call %.3f s), longest hold in the run %.3f s, "
+            "after its end %.3f s (%.1f s in all)",
+            command, call, running, timer.Longest(),
+            std::chrono::duration<double>(Clock::now() - start).count() - 0.6);
         if (!doc->Data().ResultsExist(-1) || !prompts.MessageTexts().empty())
             std::printf("  (the run did not end with results: %s)",
                         prompts.MessageTexts().empty() ? "" : prompts.MessageTexts().front().c_str());

@@ -11,6 +11,8 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 namespace Tarvex::TvWin
 {
@@ -18,6 +20,21 @@ namespace Tarvex::TvWin
 namespace
 {
 constexpr int kTickMs = 100;
+// A job this short is over unseen however long its handler ran before it.
+constexpr auto kLeastQuiet = std::chrono::milliseconds(30);
+
+// When the window's thread last ran out of events (steady clock ticks); 0 until told.
+std::atomic<std::chrono::steady_clock::rep> g_idleAt{0};
+
+std::chrono::steady_clock::duration QuietLeft(std::chrono::milliseconds quiet)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::rep idle = g_idleAt.load(std::memory_order_relaxed);
+    if (idle == 0 || quiet <= kLeastQuiet)
+        return quiet;
+    const Clock::duration busy = Clock::now() - Clock::time_point(Clock::duration(idle));
+    return std::clamp<Clock::duration>(quiet - busy, kLeastQuiet, quiet);
+}
 
 wxString CountText(const std::function<wxString(std::uint64_t)>& text, std::uint64_t count)
 {
@@ -118,12 +135,18 @@ void CWriteProgress::Start(Work work, wxEvtHandler& owner, std::function<void()>
     m_timer.Start(kTickMs);
 }
 
+void CWriteProgress::NoteIdle()
+{
+    g_idleAt.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+}
+
 void CWriteProgress::Run(Work work, std::chrono::milliseconds quiet)
 {
+    const auto unseen = QuietLeft(quiet);
     Launch(std::move(work));
     {
         std::unique_lock lock(m_mutex);
-        m_ended.wait_for(lock, quiet, [this] { return Done(); });
+        m_ended.wait_for(lock, unseen, [this] { return Done(); });
     }
     if (!Done())
     {
@@ -145,7 +168,7 @@ void CWriteProgress::Run(Work work, std::chrono::milliseconds quiet)
 bool CWriteProgress::RunInSteps(const std::function<bool()>& step, std::chrono::milliseconds quiet)
 {
     // A short job is done before its window could be read: it runs at once, unseen.
-    const auto shown = std::chrono::steady_clock::now() + quiet;
+    const auto shown = std::chrono::steady_clock::now() + QuietLeft(quiet);
     bool done = false;
     while (!done && std::chrono::steady_clock::now() < shown)
         done = step();

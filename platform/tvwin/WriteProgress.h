@@ -50,11 +50,12 @@ public:
     void Start(Work work, wxEvtHandler& owner, std::function<void()> finished);
     // Does the work and returns once it has ended, the window's events handled meanwhile; the
     // window shows only once the work has taken `quiet` (a short write is over before a user
-    // could read it). An exception the work let out comes out here.
+    // could read it), less what the window's thread spent since it was last idle. An
+    // exception the work let out comes out here.
     void Run(Work work, std::chrono::milliseconds quiet);
     // Does `step` over and over on the window's thread, each call a short piece of the work
     // (a few tens of milliseconds), until it answers true, the window's events handled between
-    // the pieces; the window shows only once the work has taken `quiet`. False when Cancel was
+    // the pieces; the window shows only once the work has taken `quiet` (less, as Run). False when Cancel was
     // pressed first: the work is then left where it stood, for the caller to drop.
     bool RunInSteps(const std::function<bool()>& step, std::chrono::milliseconds quiet);
     // What the window says under its gauge: the count last given (bytes written unless told
@@ -66,6 +67,12 @@ public:
     bool Cancelled() const { return m_cancel.load(); }
     // Gives the work up, waits for its end and takes the window away.
     void Stop();
+    // Told by the program each time its window's thread has run out of events. A job started
+    // late in a long handler then waits unseen only for what is left of its quiet (never less
+    // than a few tens of milliseconds): the user has waited for the handler already, and the
+    // wait on top held the window past what the quiet was meant to hide. Until told once, the
+    // quiet counts from the job's start.
+    static void NoteIdle();
 
 private:
     void Launch(Work work);

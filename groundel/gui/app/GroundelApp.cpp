@@ -39,6 +39,7 @@
 #include "tvwin/ModelDoc.h"
 #include "tvwin/core/PromptService.h"
 #include "tvwin/UnitProfile.h"
+#include "tvwin/WriteProgress.h"
 #include "tvwin/WxPrompts.h"
 #include "groundel/gui/dialogs/StartDialogs.h"
 #include "groundel/gui/dialogs/PolylineDialogs.h"
@@ -219,6 +220,14 @@ bool CGroundelApp::OnInit()
 
     CreateDocumentManager();
     CreateMainFrame();
+    // A save or a preview that starts late in a long command shows its progress window the
+    // sooner for it.
+    Bind(wxEVT_IDLE,
+         [](wxIdleEvent& event)
+         {
+             Tarvex::TvWin::CWriteProgress::NoteIdle();
+             event.Skip();
+         });
     // A program started for a client has nothing to do without the bus.
     if (!Groundel::Automation::CAutomationService::Start(m_bAutomation) && m_bAutomation)
     {
