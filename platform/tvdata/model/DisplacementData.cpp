@@ -313,33 +313,42 @@ std::vector<GeoDispResult> CDisplacementData::GetResults(int stage) const
 void CDisplacementData::ResultRange(int stage, double (*value)(const GeoDispResult&, int), int type, bool absolute,
                                     double& lo, double& hi) const
 {
-    if (stage < 0 || static_cast<std::size_t>(stage) >= m_results.size())
+    ResultRange(stage, stage, value, type, absolute, lo, hi);
+}
+
+void CDisplacementData::ResultRange(int first, int last, double (*value)(const GeoDispResult&, int), int type,
+                                    bool absolute, double& lo, double& hi) const
+{
+    first = std::max(first, 0);
+    last = std::min(last, static_cast<int>(m_results.size()) - 1);
+    if (first > last)
     {
         return;
     }
-    const std::vector<Row>& rows = m_results[static_cast<std::size_t>(stage)];
     // Ties keep the value met first, as one pass in row order does (0 and -0 stay apart).
-    const auto scan = [&](std::size_t first, std::size_t end, double& l, double& h)
+    const auto fold = [&](const Row& row, double& l, double& h)
     {
-        for (std::size_t i = first; i < end; ++i)
+        for (const GeoDispResult& r : row)
         {
-            for (const GeoDispResult& r : rows[i])
+            double v = value(r, type);
+            if (!std::isfinite(v))
             {
-                double v = value(r, type);
-                if (!std::isfinite(v))
-                {
-                    continue;
-                }
-                v = absolute ? std::abs(v) : v;
-                l = std::min(l, v);
-                h = std::max(h, v);
+                continue;
             }
+            v = absolute ? std::abs(v) : v;
+            l = std::min(l, v);
+            h = std::max(h, v);
         }
     };
     std::size_t results = 0;
-    for (const Row& row : rows)
+    std::size_t rowCount = 0;
+    for (int s = first; s <= last; ++s)
     {
-        results += row.size();
+        rowCount += m_results[static_cast<std::size_t>(s)].size();
+        for (const Row& row : m_results[static_cast<std::size_t>(s)])
+        {
+            results += row.size();
+        }
     }
     // A million-point grid takes a good part of a frame to read on one core; a window's
     // ranges read it several times over. Parts are read by whichever thread comes first, the
@@ -347,9 +356,33 @@ void CDisplacementData::ResultRange(int stage, double (*value)(const GeoDispResu
     constexpr std::size_t kResultsPerPart = std::size_t{1} << 15;
     if (results < 4 * kResultsPerPart)
     {
-        scan(0, rows.size(), lo, hi);
+        for (int s = first; s <= last; ++s)
+        {
+            for (const Row& row : m_results[static_cast<std::size_t>(s)])
+            {
+                fold(row, lo, hi);
+            }
+        }
         return;
     }
+    // The stages' rows as one list, in stage order: read in one go, the threads meet once,
+    // where a stage at a time waited for the slowest of them at each stage.
+    std::vector<const Row*> rows;
+    rows.reserve(rowCount);
+    for (int s = first; s <= last; ++s)
+    {
+        for (const Row& row : m_results[static_cast<std::size_t>(s)])
+        {
+            rows.push_back(&row);
+        }
+    }
+    const auto scan = [&](std::size_t begin, std::size_t end, double& l, double& h)
+    {
+        for (std::size_t i = begin; i < end; ++i)
+        {
+            fold(*rows[i], l, h);
+        }
+    };
     // Asked once: the system answers it from a file, too slowly for every item of a model.
     static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t count = std::min(results / kResultsPerPart, rows.size());

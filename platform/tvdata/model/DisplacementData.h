@@ -88,6 +88,9 @@ public:
     // Min and max do not depend on the order they are read in: the answer is the one-thread one.
     void ResultRange(int stage, double (*value)(const GeoDispResult&, int), int type, bool absolute, double& lo,
                      double& hi) const;
+    // The same over the stage indices first .. last (those the item has), as one read.
+    void ResultRange(int first, int last, double (*value)(const GeoDispResult&, int), int type, bool absolute,
+                     double& lo, double& hi) const;
     int NumResults(int stage) const;
     // Result points of the item in one stage index: its locations, i-major. The flags are the
     // maker's (all points, calculated only) and change nothing here.

@@ -786,10 +786,7 @@ bool SinkelGroundelData::GetMinMaxResultsValues(int resultType, bool bAbsolute, 
     const auto scan = [&](const CDisplacementData& item) {
         const int first = stage < 0 ? 0 : stage;
         const int last = stage < 0 ? item.NumResultStages() - 1 : stage;
-        for (int s = first; s <= last; ++s)
-        {
-            item.ResultRange(s, &DisplayedResultValue, resultType, bAbsolute, lo, hi);
-        }
+        item.ResultRange(first, last, &DisplayedResultValue, resultType, bAbsolute, lo, hi);
     };
     const auto wants = [&](int kind) { return pointType == kind || pointType == 5; };
     if (wants(1))

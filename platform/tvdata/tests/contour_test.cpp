@@ -128,32 +128,52 @@ TEST(SinkelGroundelData, ExtremesOfABigGridAreThoseOfOnePassInRowOrder)
         for (int j = 0; j < side; ++j)
         {
             GeoDispResult r(i, j, 0);
-            const double z = (i == 0 && j == 5) ? 0.0 : (i == 300 && j == 0) ? -0.0 : 1e-3 * ((i * 7 + j * 13) % 101);
+            const double z = (i == 0 && j == 5)     ? 0.0
+                             : (i == 300 && j == 0) ? -0.0
+                                                    : 1e-3 * ((i * 7 + j * 13) % 101);
             r.SetDisplacement({0.0, 0.0, (i == 450 && j == 3) ? std::nan("") : z});
             grid.SetResult(0, i, j, r);
         }
     GeoDispResult low(side - 1, side - 1, 0);
     low.SetDisplacement({0.0, 0.0, -0.25});
     grid.SetResult(1, side - 1, side - 1, low);
-    for (const int stage : {0, 1})
+    // Two more stages as big, the first starting with -0 and the second with 0: read over
+    // several stages, a tie keeps the value of the earlier stage.
+    for (const int stage : {2, 3})
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j)
+            {
+                GeoDispResult r(i, j, 0);
+                const double first = stage == 2 ? -0.0 : 0.0;
+                r.SetDisplacement({0.0, 0.0, (i == 0 && j == 0) ? first : 1e-3 * (1 + (i * 3 + j * 5) % 97)});
+                grid.SetResult(stage, i, j, r);
+            }
+    for (const auto& [first, last] :
+         {std::pair{0, 0}, {1, 1}, {2, 2}, {3, 3}, {2, 3}, {0, 3}, {1, 3}, {0, 9}})
         for (const bool absolute : {false, true})
         {
             double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-            grid.ForEachResult(stage,
-                               [&](const GeoDispResult& r)
-                               {
-                                   double v = SinkelGroundelData::DisplayedResultValue(r, 5);
-                                   if (!std::isfinite(v))
-                                       return;
-                                   v = absolute ? std::abs(v) : v;
-                                   lo = std::min(lo, v);
-                                   hi = std::max(hi, v);
-                               });
+            for (int stage = first; stage <= std::min(last, 3); ++stage)
+                grid.ForEachResult(stage,
+                                   [&](const GeoDispResult& r)
+                                   {
+                                       double v = SinkelGroundelData::DisplayedResultValue(r, 5);
+                                       if (!std::isfinite(v))
+                                           return;
+                                       v = absolute ? std::abs(v) : v;
+                                       lo = std::min(lo, v);
+                                       hi = std::max(hi, v);
+                                   });
             double rangeLo = std::numeric_limits<double>::infinity(), rangeHi = -rangeLo;
-            grid.ResultRange(stage, &SinkelGroundelData::DisplayedResultValue, 5, absolute, rangeLo, rangeHi);
-            EXPECT_EQ(rangeLo, lo) << stage << absolute;
-            EXPECT_EQ(std::signbit(rangeLo), std::signbit(lo)) << stage << absolute;
-            EXPECT_EQ(rangeHi, hi) << stage << absolute;
+            if (first == last)
+                grid.ResultRange(first, &SinkelGroundelData::DisplayedResultValue, 5, absolute, rangeLo,
+                                 rangeHi);
+            else
+                grid.ResultRange(first, last, &SinkelGroundelData::DisplayedResultValue, 5, absolute, rangeLo,
+                                 rangeHi);
+            EXPECT_EQ(rangeLo, lo) << first << "-" << last << absolute;
+            EXPECT_EQ(std::signbit(rangeLo), std::signbit(lo)) << first << "-" << last << absolute;
+            EXPECT_EQ(rangeHi, hi) << first << "-" << last << absolute;
         }
     SinkelGroundelData model;
     model.SetDisplacementGrid(1, grid);
@@ -161,6 +181,9 @@ TEST(SinkelGroundelData, ExtremesOfABigGridAreThoseOfOnePassInRowOrder)
     ASSERT_TRUE(model.GetMinMaxResultsValues(5, false, min, max, 0, 3));
     EXPECT_EQ(min, -0.25);
     EXPECT_DOUBLE_EQ(max, 0.1);
+    double lateLo = std::numeric_limits<double>::infinity(), lateHi = -lateLo;
+    grid.ResultRange(2, 3, &SinkelGroundelData::DisplayedResultValue, 5, false, lateLo, lateHi);
+    EXPECT_TRUE(lateLo == 0.0 && std::signbit(lateLo)) << "the -0 of the earlier stage";
     ASSERT_TRUE(model.GetMinMaxResultsValues(5, false, min, max, 0, 3, 0));
     EXPECT_EQ(min, 0.0);
     EXPECT_FALSE(std::signbit(min)) << "the 0 of the first row, met before the -0 of row 300";

@@ -74,8 +74,7 @@ bool DefaultContourValues(const SinkelGroundelData& data, int grid, int type, do
     const Data::CDisplacementGrid& g = data.GetDisplacementGrid(grid);
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     // Every stored result is read where it is held: counting a stage's results walks its rows.
-    for (int stage = 0; stage < g.NumResultStages(); ++stage)
-        g.ResultRange(stage, &SinkelGroundelData::DisplayedResultValue, type, false, lo, hi);
+    g.ResultRange(0, g.NumResultStages() - 1, &SinkelGroundelData::DisplayedResultValue, type, false, lo, hi);
     if (!(lo <= hi))
         return false;
     minimum = lo;
