@@ -328,10 +328,14 @@ int Measure(int side, const std::string& which, int assets, const char* model, b
             step(name.c_str(), [&] { Command(frame, Groundel::Cmd::kFileSaveAs); },
                  [&] { return !doc->SavePending(); });
             std::error_code error;
-            std::printf(" [%.0f MB%s]", static_cast<double>(std::filesystem::file_size(target, error)) / 1e6,
-                        doc->IsModified() ? ", still modified" : "");
-            if (!prompts.MessageTexts().empty())
-                std::printf("  (%s)", prompts.MessageTexts().back().c_str());
+            const std::uintmax_t bytes = std::filesystem::file_size(target, error);
+            if (error)
+                std::printf(" [not written%s]", doc->IsModified() ? ", still modified" : "");
+            else
+                std::printf(" [%.0f MB%s]", static_cast<double>(bytes) / 1e6, doc->IsModified() ? ", still modified" : "");
+            for (const std::string& message : prompts.MessageTexts())
+                std::printf("  (%s)", message.c_str());
+            prompts.Clear();
             // The .gnd is opened again below; the .json, its results some four times the
             // size, would want more memory to read than a run here may take.
             if (std::strcmp(extension, "json") == 0)
