@@ -4,7 +4,8 @@
 // specific utilities) and analysed, then the results report opened in its window, all stages
 // chosen in its drop list (the long-output question answered Yes), scrolled to its end and
 // back to its middle, exported as .txt from the window, and shown in Print Preview: first given
-// up on (Cancel pressed a second after its pages begin), then until its first page is drawn,
+// up on twice (Cancel pressed half a second after its progress window shows, and a second
+// after its pages begin), then until its first page is drawn,
 // its last page shown, and the preview closed. Each step is timed until the
 // program is idle again, so the text box's own layout of the lines is in, and reports the
 // longest hold of the window's thread (the longest gap between two ticks of a 10 ms timer):
@@ -165,8 +166,10 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
     int previewPages = 0;
     if (!automation)
     {
-        // First a preview given up on: Cancel pressed once its pages have been laid out for a
-        // second, as a user gives up on a long one.
+        // First previews given up on, as a user gives up on a long one: Cancel pressed half a
+        // second after the progress window shows (while the text is still being made, on a long
+        // report), then once the pages have been laid out for a second.
+        const auto cancelled = [&](const char* name, bool early)
         {
             wxTimer user;
             std::chrono::steady_clock::time_point counting{};
@@ -177,14 +180,15 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
                           {
                               if (top->GetLabel() != "Preparing Print Preview")
                                   continue;
-                              bool pages = false;
+                              bool ready = early;
                               for (wxWindow* child : top->GetChildren())
                                   if (auto* label = wxDynamicCast(child, wxStaticText))
-                                      pages = pages || label->GetLabel().EndsWith(" pages");
+                                      ready = ready || label->GetLabel().EndsWith(" pages");
                               const auto now = std::chrono::steady_clock::now();
-                              if (pages && counting == std::chrono::steady_clock::time_point{})
+                              if (ready && counting == std::chrono::steady_clock::time_point{})
                                   counting = now;
-                              if (pages && now - counting > std::chrono::seconds(1))
+                              const auto wait = std::chrono::milliseconds(early ? 500 : 1000);
+                              if (ready && now - counting > wait)
                                   if (wxWindow* cancel = top->FindWindow(wxID_CANCEL))
                                   {
                                       wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
@@ -197,8 +201,10 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
             view->OnFilePrintPreview();
             user.Stop();
             Pump(100);
-            step("cancelled preview");
-        }
+            step(name);
+        };
+        cancelled("preview cancelled early", true);
+        cancelled("cancelled preview", false);
         view->OnFilePrintPreview();
         wxPreviewFrame* preview = nullptr;
         for (wxWindow* window : wxTopLevelWindows)

@@ -327,7 +327,7 @@ private:
 constexpr std::size_t kWindowPiece = 64 * 1024;
 } // namespace
 
-void CTvtView::ReadLaidOut(ITvtLaidOutReader& reader) const
+void CTvtView::ReadLaidOut(ITvtLaidOutReader& reader, const std::function<bool()>& goOn) const
 {
     if (!OutputStreamed())
     {
@@ -335,7 +335,7 @@ void CTvtView::ReadLaidOut(ITvtLaidOutReader& reader) const
         return;
     }
     CTvtLaidOutStream stream(reader);
-    if (OutputWriter()(stream, GoOn))
+    if (OutputWriter()(stream, goOn ? goOn : std::function<bool()>(GoOn)))
     {
         stream.Finish();
     }
@@ -349,11 +349,12 @@ CTvtView::SStyledText CTvtView::StyledText(int body) const
     return out;
 }
 
-void CTvtView::StyledPieces(int body, std::size_t pieceBytes, const std::function<void(const SStyledText&)>& take) const
+void CTvtView::StyledPieces(int body, std::size_t pieceBytes, const std::function<void(const SStyledText&)>& take,
+                            const std::function<bool()>& goOn) const
 {
     SStyledText out;
     CStyledWriter writer(out, body, pieceBytes, take);
-    ReadLaidOut(writer);
+    ReadLaidOut(writer, goOn);
     writer.Finish();
 }
 
@@ -1189,7 +1190,12 @@ CTvtView::SStyledText CTvtView::StyledTextWhile(int body, const std::function<bo
                      whole.text += piece.text;
                      whole.characters = piece.characters;
                      bytes.store(whole.text.size());
-                 });
+                 },
+                 // A report written again from its model asks between its rows too: a Cancel
+                 // is not kept waiting for a piece that a long table fills slowly.
+                 goOn);
+    if (!goOn())
+        throw SStyledStopped{};
     return whole;
 }
 

@@ -193,13 +193,14 @@ private:
     int StartFill(bool lazy);
 
     SStyledText StyledText(int bodyPoints) const;
-    // The markup shown, laid out into `reader`, from what is held or written again.
-    void ReadLaidOut(ITvtLaidOutReader& reader) const;
+    // The markup shown, laid out into `reader`, from what is held or written again; a text
+    // written again stops early once `goOn` (when given) answers false.
+    void ReadLaidOut(ITvtLaidOutReader& reader, const std::function<bool()>& goOn = {}) const;
     // The same text in pieces of about `pieceBytes` that end with a line, each handed to `take`
     // and then dropped; spans count characters from the start of the whole text, bytes from
-    // the start of the piece.
-    void StyledPieces(int bodyPoints, std::size_t pieceBytes,
-                      const std::function<void(const SStyledText&)>& take) const;
+    // the start of the piece. `goOn` as for ReadLaidOut.
+    void StyledPieces(int bodyPoints, std::size_t pieceBytes, const std::function<void(const SStyledText&)>& take,
+                      const std::function<bool()>& goOn = {}) const;
     int BodyPoints() const;
 
     wxWeakRef<CTvtTextBox> m_box;       // cleared when the window goes
