@@ -122,6 +122,10 @@ int Measure(int count, bool automation, bool atOnce, bool ownLines, const char* 
         // The timer ticks once the loop runs again: what the step held before that counts.
         Pump(30);
         steps.back().hold = holds.Longest();
+        // Also as it ends, on the standard error: a run cut short (a big model's preview can
+        // outgrow the memory there is) still tells what it got through.
+        std::fprintf(stderr, "step %s: %.2f s, longest hold %.2f s, +%.0f MB\n", name, steps.back().seconds,
+                     steps.back().hold, steps.back().peak);
         holds.Reset();
         start = BenchClock::now();
         cpu = ThreadSeconds();
