@@ -21,8 +21,11 @@
 #include <condition_variable>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <chrono>
+#include <cstdint>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <functional>
@@ -1156,6 +1159,42 @@ struct SStyledStopped
 };
 // What each piece of a print preview's preparation may hold the window's thread for.
 constexpr auto kPrintSlice = std::chrono::milliseconds(25);
+
+std::function<std::uint64_t()>& MemoryLeftForTests()
+{
+    static std::function<std::uint64_t()> left;
+    return left;
+}
+
+// The kibibytes /proc/meminfo gives for `field`, or none.
+std::optional<std::uint64_t> MemInfoBytes(const char* field)
+{
+    std::ifstream in("/proc/meminfo");
+    std::string name;
+    std::uint64_t kib = 0;
+    std::string unit;
+    while (in >> name >> kib)
+    {
+        std::getline(in, unit);
+        if (name == field)
+            return kib * 1024;
+    }
+    return std::nullopt;
+}
+
+// Whether the memory left is too little to go on making a preview.
+bool MemoryRunningLow()
+{
+    constexpr std::uint64_t kLeast = std::uint64_t{512} << 20;
+    static const std::uint64_t total = MemInfoBytes("MemTotal:").value_or(0);
+    const std::optional<std::uint64_t> left =
+        MemoryLeftForTests() ? std::optional<std::uint64_t>(MemoryLeftForTests()()) : MemInfoBytes("MemAvailable:");
+    return left && *left < std::max(kLeast, total / 20);
+}
+
+constexpr const char* kPreviewOutOfMemory =
+    "There is not enough memory to preview this text: the preview was given up.\n\n"
+    "Export the text to a file (or show fewer stages) to print it.";
 // A preview ready sooner than this opens without a progress window.
 constexpr auto kPrintQuiet = std::chrono::milliseconds(150);
 } // namespace
@@ -1197,6 +1236,11 @@ CTvtView::SStyledText CTvtView::StyledTextWhile(int body, const std::function<bo
     if (!goOn())
         throw SStyledStopped{};
     return whole;
+}
+
+void CTvtView::SetMemoryLeftForTests(std::function<std::uint64_t()> left)
+{
+    MemoryLeftForTests() = std::move(left);
 }
 
 std::optional<CTvtView::SPrintPreviewText> CTvtView::PreparePrintPreview(
@@ -1255,6 +1299,7 @@ std::optional<CTvtView::SPrintPreviewText> CTvtView::PreparePrintPreview(
     std::optional<CPrintFill> fill;
     std::optional<TvWin::CTextPageLayout> layout;
     bool ended = false; // early, without pages (no page device)
+    bool outOfMemory = false;
     // The walks through the whole made document run on a thread of their own: on a long report
     // each held the window for a good part of a second.
     std::thread settler;
@@ -1273,6 +1318,11 @@ std::optional<CTvtView::SPrintPreviewText> CTvtView::PreparePrintPreview(
         try
         {
             const auto until = std::chrono::steady_clock::now() + kPrintSlice;
+            if (MemoryRunningLow())
+            {
+                outOfMemory = true;
+                return true;
+            }
             if (phase == EPhase::Text)
             {
                 if (!styledDone.load())
@@ -1354,7 +1404,7 @@ std::optional<CTvtView::SPrintPreviewText> CTvtView::PreparePrintPreview(
     finishText();
     if (failure)
         std::rethrow_exception(failure);
-    if (!done)
+    if (!done || outOfMemory)
     {
         // Cancelled: what lays out or fills the half-made document goes first, then the
         // document itself.
@@ -1362,6 +1412,8 @@ std::optional<CTvtView::SPrintPreviewText> CTvtView::PreparePrintPreview(
         fill.reset();
         if (letGo)
             letGo(std::move(out.text));
+        if (outOfMemory)
+            TvWin::MessageBox(kPreviewOutOfMemory, TvWin::kOk | TvWin::kIconWarning);
         return std::nullopt;
     }
     if (!ended && layout)

@@ -128,7 +128,12 @@ public:
     // how far it is and takes a Cancel, the program's other windows disabled meanwhile. Empty
     // when the user cancelled: then nothing of it is left. The document a Cancel leaves half
     // made goes to `letGo` when one is given (freeing a long one takes seconds), else it is
-    // freed here.
+    // freed here. The same when the machine's memory runs low while it is made (a preview
+    // takes some ten times its text): the user is told, and the program is not left to be
+    // killed for want of memory with its models unsaved.
+    // What the machine has left to give, in bytes (its available memory unless a test says
+    // otherwise): a preview stops once it is below a twentieth of the whole, or 512 MiB.
+    static void SetMemoryLeftForTests(std::function<std::uint64_t()> left);
     std::optional<SPrintPreviewText> PreparePrintPreview(
         const std::function<void(std::unique_ptr<wxRichTextBuffer>)>& letGo = {});
 

@@ -213,3 +213,53 @@ TEST(ReportPrintPreview, LongReportShowsItsProgressAndCancelLeavesNoPreview)
     view->CloseView();
     PumpEvents({}, 200);
 }
+
+// A preview takes some ten times its text in memory: on a report too long for the machine the
+// preparation stops once the memory left runs low, says so, and leaves no preview, where the
+// program was killed for want of memory with its model unsaved.
+TEST(ReportPrintPreview, StopsAndSaysSoWhenTheMemoryRunsLow)
+{
+    GroundelGuiTest::CProgramSession program("report-preview-memory");
+    ASSERT_TRUE(program.Started());
+    CMainFrame* frame = program.Frame();
+    CGroundelDoc* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->Data() = Groundel::Report::Testing::LargeReportModel(300, false);
+    doc->SolveSynchronously();
+    Tarvex::TvWin::CScriptedPrompts prompts;
+    Tarvex::TvWin::CPromptScope scope(prompts);
+    doc->m_iOutputStage = -1;
+    CResultsView* view = OpenResults(*doc, 53);
+    ASSERT_NE(view, nullptr);
+    PumpEvents([view] { return !view->OutputPending(); }, 60000);
+
+    // Plenty at first; then, a few pieces in, little more than 100 MB.
+    int asked = 0;
+    Tarvex::CTvtView::SetMemoryLeftForTests(
+        [&asked] { return ++asked < 20 ? std::uint64_t{16} << 30 : std::uint64_t{100} << 20; });
+    bool handed = false;
+    const auto prepared =
+        view->PreparePrintPreview([&](std::unique_ptr<wxRichTextBuffer>) { handed = true; });
+    Tarvex::CTvtView::SetMemoryLeftForTests({});
+    EXPECT_FALSE(prepared.has_value());
+    EXPECT_TRUE(handed) << "the half-made document is let go as a Cancel lets it go";
+    ASSERT_EQ(prompts.MessageTexts().size(), 1u);
+    EXPECT_NE(prompts.MessageTexts().front().find("not enough memory to preview"), std::string::npos);
+    PumpEvents({}, 300);
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    EXPECT_EQ(ShownPreview(), nullptr);
+    EXPECT_TRUE(frame->IsEnabled());
+
+    // With memory enough the same text previews.
+    prompts.Clear();
+    view->OnFilePrintPreview();
+    PumpEvents({}, 300);
+    wxPreviewFrame* shown = ShownPreview();
+    EXPECT_NE(shown, nullptr);
+    EXPECT_TRUE(prompts.MessageTexts().empty());
+    if (shown)
+        shown->Close(true);
+    PumpEvents({}, 300);
+    view->CloseView();
+    PumpEvents({}, 200);
+}
