@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace Tarvex
 {
@@ -90,8 +91,27 @@ CTvtLazyText::~CTvtLazyText()
         ReleaseMouse();
 }
 
+namespace
+{
+// A text this long is freed by the releaser, not on the window's thread.
+constexpr std::size_t kReleaseAwayBytes = std::size_t{4} << 20;
+
+std::function<void(std::function<void()>)>& Releaser()
+{
+    static std::function<void(std::function<void()>)> release;
+    return release;
+}
+} // namespace
+
+void CTvtLazyText::SetReleaser(std::function<void(std::function<void()>)> release)
+{
+    Releaser() = std::move(release);
+}
+
 void CTvtLazyText::Clear()
 {
+    if (m_lines.Size() >= kReleaseAwayBytes && Releaser())
+        Releaser()([gone = std::make_shared<TvWin::CTextLines>(std::move(m_lines))] {});
     m_lines.Clear();
     m_looks.clear();
     m_plain.font = GetFont();

@@ -11,6 +11,7 @@
 #include <wx/stc/stc.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,12 @@ public:
     explicit CTvtLazyText(wxWindow* parent);
     ~CTvtLazyText() override;
 
+    // Empties the box. A long text's lines are freed by the releaser when one is set: freeing
+    // a long report's hundreds of megabytes held the window for a good part of a second.
     void Clear();
+    // Runs the job that frees what a box let go of, perhaps on another thread; none: freed at
+    // once, on the box's thread.
+    static void SetReleaser(std::function<void(std::function<void()>)> release);
     // How text of `style` is drawn; `fixed` for a font in which every character is as wide.
     void SetLook(TvWin::CTextLines::Style style, const wxFont& font, const wxColour& fore, const wxColour& back,
                  bool fixed);

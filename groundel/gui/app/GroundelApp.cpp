@@ -39,6 +39,7 @@
 #include "tvwin/ModelDoc.h"
 #include "tvwin/core/PromptService.h"
 #include "tvwin/UnitProfile.h"
+#include "tvwin/TvtTextBox.h"
 #include "tvwin/WriteProgress.h"
 #include "tvwin/WxPrompts.h"
 #include "groundel/gui/dialogs/StartDialogs.h"
@@ -220,6 +221,8 @@ bool CGroundelApp::OnInit()
 
     CreateDocumentManager();
     CreateMainFrame();
+    // A closed report's long text is freed with the closed models, away from the window.
+    Tarvex::CTvtLazyText::SetReleaser(Groundel::ReleaseInBackground);
     // A save or a preview that starts late in a long command shows its progress window the
     // sooner for it.
     Bind(wxEVT_IDLE,
