@@ -40,6 +40,16 @@ CResultsView* OpenResults(CGroundelDoc& doc, int code)
     return dynamic_cast<CResultsView*>(Tarvex::OpenTarvexView(doc, Groundel::SlotOfView("CResultsView") + 1));
 }
 
+// The whole report of every stage, its text made; null when it did not open.
+CResultsView* OpenWholeReport(CGroundelDoc& doc)
+{
+    doc.m_iOutputStage = -1;
+    CResultsView* view = OpenResults(doc, 53);
+    if (view)
+        PumpEvents([view] { return !view->OutputPending(); }, 60000);
+    return view;
+}
+
 wxPreviewFrame* ShownPreview()
 {
     for (wxWindow* top : wxTopLevelWindows)
@@ -146,10 +156,8 @@ TEST(ReportPrintPreview, LongReportShowsItsProgressAndCancelLeavesNoPreview)
     doc->SolveSynchronously();
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
-    doc->m_iOutputStage = -1;
-    CResultsView* view = OpenResults(*doc, 53);
+    CResultsView* view = OpenWholeReport(*doc);
     ASSERT_NE(view, nullptr);
-    PumpEvents([view] { return !view->OutputPending(); }, 60000);
 
     // The progress window is seen with the main window waiting, then its Cancel is pressed once
     // the pages are being laid out.
@@ -228,10 +236,8 @@ TEST(ReportPrintPreview, StopsAndSaysSoWhenTheMemoryRunsLow)
     doc->SolveSynchronously();
     Tarvex::TvWin::CScriptedPrompts prompts;
     Tarvex::TvWin::CPromptScope scope(prompts);
-    doc->m_iOutputStage = -1;
-    CResultsView* view = OpenResults(*doc, 53);
+    CResultsView* view = OpenWholeReport(*doc);
     ASSERT_NE(view, nullptr);
-    PumpEvents([view] { return !view->OutputPending(); }, 60000);
 
     // Plenty at first; then, a few pieces in, little more than 100 MB.
     int asked = 0;
